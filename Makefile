@@ -1,0 +1,61 @@
+# px3-editor: `make run` builds and starts the editor, `make test` builds and
+# runs every test. Both install the Debian packages they need when missing.
+
+JOBS      ?= $(shell nproc)
+BUILD     ?= build
+ASAN      ?= build-asan
+FUZZBUILD ?= build-fuzz
+FUZZ_SECONDS ?= 300
+
+PACKAGES = cmake make g++ pkg-config \
+           qt6-base-dev qt6-base-dev-tools libqt6serialport6-dev libgl-dev \
+           libgtest-dev libgmock-dev libbenchmark-dev \
+           xvfb xauth fonts-dejavu-core
+
+SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+
+.PHONY: all deps configure build asan test run bench fuzz format clean
+
+all: build
+
+deps:
+	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+		echo "Installing:" $$missing; \
+		$(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
+	fi
+
+$(BUILD)/CMakeCache.txt:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j$(JOBS)
+
+# The core again, under AddressSanitizer and UndefinedBehaviorSanitizer.
+asan: deps
+	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DPX3_GUI=OFF -DPX3_SANITIZE=ON -DPX3_BENCH=OFF
+	cmake --build $(ASAN) -j$(JOBS)
+
+test: build asan
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS)
+	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j$(JOBS)
+
+run: build
+	$(BUILD)/apps/px3-editor/px3-editor $(ARGS)
+
+bench: build
+	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+# The work-file reader under libFuzzer (clang); not part of `make test`.
+fuzz: deps
+	@command -v clang++ >/dev/null || $(SUDO) apt-get install -y -qq clang libclang-rt-dev
+	CXX=clang++ cmake -S . -B $(FUZZBUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPX3_GUI=OFF -DPX3_TESTS=OFF -DPX3_BENCH=OFF -DPX3_FUZZ=ON
+	cmake --build $(FUZZBUILD) -j$(JOBS) --target fuzz_workfile
+	mkdir -p $(FUZZBUILD)/corpus
+	$(FUZZBUILD)/fuzz/fuzz_workfile -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=4096 $(FUZZBUILD)/corpus fuzz/seeds
+
+format:
+	find src apps tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf $(BUILD) $(ASAN) $(FUZZBUILD)

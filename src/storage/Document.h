@@ -1,0 +1,104 @@
+#pragma once
+
+// The one open work with its file name and saved state: New, Open, Save,
+// Save As and Save As Ver. 2.2, the "modified" test and the caption. The main
+// window and the command line both drive it; questions and messages go through
+// the Dialogs interface.
+
+#include "model/Messages.h"
+#include "model/Work.h"
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace px3 {
+
+inline constexpr std::string_view ProductName = "NUVA® Ladder Editor V2.3 Rev.C";
+
+enum class OpenOutcome {
+    Loaded, // a 514/515 file was read (message 254 shown for an older one)
+    Imported, // a Ver 1.1 file was imported (message 67); the work has no file name
+    ImportFailed, // a damaged Ver 1.1 file (message 66); the work is a new work
+    Refused, // version or line count refused (59+60 or 58); work unchanged, counts as saved
+    Failed, // missing (196), read-only (197), wrong file (47) or unreadable: nothing changed
+};
+
+enum class SaveError { CannotWrite, CannotReplace, RefusedForVer22 };
+
+struct SaveFailure
+{
+    SaveError error;
+    std::string detail; // the system's error text, for the report
+};
+
+class Document
+{
+public:
+    explicit Document(Dialogs &dialogs);
+
+    Work &work() { return *m_work; }
+    const Work &work() const { return *m_work; }
+    Language language() const { return m_work->language(); }
+
+    const std::filesystem::path &fileName() const { return m_fileName; }
+    // Product name, then " - " and the file name without its folder when there is one.
+    std::string caption() const;
+
+    bool modified() const;
+    void retakeSavedState();
+
+    // Initialize_All and a new saved state; no question asked.
+    void newWork();
+
+    // Message 52/53/20 when modified; true when it is fine to go on.
+    bool confirmNew() { return confirmDiscard(52); }
+    bool confirmOpen() { return confirmDiscard(53); }
+    bool ConfirmExit() { return confirmDiscard(20); }
+
+    OpenOutcome OpenLadderFile(const std::filesystem::path &path);
+
+    // Writes the work; 515 makes the path the current file name, 514 does not.
+    // The file is written to a temporary file beside it and renamed into place,
+    // so a failed save leaves the old file as it was.
+    std::expected<void, SaveFailure> SaveFile(const std::filesystem::path &path, std::int32_t version);
+
+    // Save: under the current file name with a one-generation backup
+    // (pump.ldr keeps its previous content as pump_backup_.ldr). Requires a file name.
+    std::expected<void, SaveFailure> save();
+    std::expected<void, SaveFailure> saveAs(const std::filesystem::path &path);
+    // Shows message 244 with the list and refuses when the work uses what 514 cannot hold.
+    std::expected<void, SaveFailure> saveAsVer22(const std::filesystem::path &path);
+    // True when saveAsVer22 would refuse; shows message 244 then.
+    bool refuseVer22();
+
+    // Called after Initialize_All so that owners of state beside the work (the
+    // simulation) can reset theirs.
+    void setResetHook(std::function<void()> hook) { m_resetHook = std::move(hook); }
+
+private:
+    bool confirmDiscard(int message);
+    void initializeAll();
+
+    Dialogs &m_dialogs;
+    std::unique_ptr<Work> m_work;
+    std::filesystem::path m_fileName;
+    std::vector<Byte> m_savedState;
+    std::function<void()> m_resetHook;
+};
+
+// "pump.ldr" → "pump_backup_.ldr": the last four characters become "_bac",
+// then "kup_.ldr" is appended. Shorter names get "_backup_.ldr" appended.
+std::filesystem::path backupName(const std::filesystem::path &file);
+
+// Reads a whole file; an error text on failure.
+std::expected<std::vector<Byte>, std::string> readWholeFile(const std::filesystem::path &path);
+// Writes through a temporary file in the same folder, then renames it into place.
+std::expected<void, std::string> writeFileSafely(const std::filesystem::path &path, std::span<const Byte> bytes,
+                                                 const std::filesystem::path &backup = {});
+
+} // namespace px3
