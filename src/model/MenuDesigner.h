@@ -3,7 +3,10 @@
 // The front-panel SET menu of three levels: 32 menu lines and an entry
 // password per level.
 
+#include "Operands.h"
 #include "Records.h"
+
+#include <span>
 
 namespace px3 {
 
@@ -71,5 +74,9 @@ struct MenuPasswordRecord : RawRecord<56>
     void reset(int level);
 };
 static_assert(sizeof(MenuPasswordRecord) == 56 && alignof(MenuPasswordRecord) == 1);
+
+// List texts of the menu line parameter types 0..11.
+inline constexpr int MenuParameterTypeCount = 12;
+std::span<const Bilingual> menuParameterTypes();
 
 } // namespace px3

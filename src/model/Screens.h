@@ -3,7 +3,10 @@
 // Run-time screens: screen 0 is the welcome screen, 1..32 belong to the coils
 // Scr1..Scr32; each is a cycle of up to four sub-screens.
 
+#include "Operands.h"
 #include "Records.h"
+
+#include <span>
 
 namespace px3 {
 
@@ -67,5 +70,9 @@ struct ScreenSettings : RawRecord<12>
     void reset();
 };
 static_assert(sizeof(ScreenSettings) == 12 && alignof(ScreenSettings) == 1);
+
+// List texts of the sub-screen parameter types 0..20.
+inline constexpr int ScreenParameterTypeCount = 21;
+std::span<const Bilingual> screenParameterTypes();
 
 } // namespace px3

@@ -544,4 +544,51 @@ constexpr TableDesc tables[] = {
 
 std::span<const TableDesc> workSchema() { return tables; }
 
+std::span<const Bilingual> screenParameterTypes()
+{
+    static constexpr std::array<Bilingual, ScreenParameterTypeCount> Types = {{
+        {"------", "------"},
+        {"Tmr; Timer", "Tmr; Timer"},
+        {"Tmr; tA", "Tmr; tA"},
+        {"Tmr; tB", "Tmr; tB"},
+        {"Tmr; tA-Timer", "Tmr; tA-Timer"},
+        {"Tmr; tB-Timer", "Tmr; tB-Timer"},
+        {"Cnt; Counter ", "Cnt; Sayıcı "},
+        {"Cnt; Preset", "Cnt; Preset"},
+        {"Cnt; Pst-Counter", "Cnt; Pst-Sayıcı"},
+        {"CntCmp; Preset", "CntCmp; Preset"},
+        {"SmA; Timer", "SmA; Timer"},
+        {"SmA; t.Set", "SmA; t.Set"},
+        {"SmA; t.Set-Timer", "SmA; t.Set-Timer"},
+        {"SmB; Timer", "SmB; Timer"},
+        {"SmB; t.Set", "SmB; t.Set"},
+        {"SmB; t.Set-Timer", "SmB; t.Set-Timer"},
+        {"PTC; Reading", "PTC; Sıcaklık"},
+        {"AnIn; Reading", "AnIn; Giriş"},
+        {"AnCmp; Preset", "AnCmp; Preset"},
+        {"Time; HR:MM:SC", "Saat; SA:DA:SN"},
+        {"Date; DD/MM/YYYY", "Tarih; GG/AA/YYYY"},
+    }};
+    return Types;
+}
+
+std::span<const Bilingual> menuParameterTypes()
+{
+    static constexpr std::array<Bilingual, MenuParameterTypeCount> Types = {{
+        {"Tmr; tA", "Tmr; tA"},
+        {"Tmr; tB", "Tmr; tB"},
+        {"Cnt; Preset", "Cnt; Preset"},
+        {"CntCmp; Preset", "CntCmp; Preset"},
+        {"SmA; t.Set", "SmA; t.Set"},
+        {"SmB; t.Set", "SmB; t.Set"},
+        {"AnCmp; Preset", "AnCmp; Preset"},
+        {"AnCmp; Hysteresis", "AnCmp; Histeresiz"},
+        {"CfgFlg", "CfgFlg"},
+        {"PTC Offset", "PTC Offset"},
+        {"AnIn Offset", "AnIn Offset"},
+        {"Special Password", "Özel Şifre"},
+    }};
+    return Types;
+}
+
 } // namespace px3

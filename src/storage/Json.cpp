@@ -166,7 +166,7 @@ void writeValue(std::string &out, const JsonValue &v, int indent)
         out += '[';
         for (std::size_t i = 0; i < a.size(); ++i) {
             if (i > 0)
-                out += ",";
+                out += nested ? "," : ", ";
             if (nested)
                 newline(indent + 2);
             writeValue(out, a[i], indent + 2);

@@ -198,42 +198,29 @@ std::string CheckVer2_3(const Work &work, Language lang)
         text += group + messageText(suffixMessage, lang);
     };
 
-    // Menu designer lines, whether or not they come before the end mark.
-    static constexpr std::array<Bilingual, 4> MenuTypes = {{
-        {"CfgFlg", "CfgFlg"},
-        {"PTC Offset", "PTC Offset"},
-        {"AnIn Offset", "AnIn Offset"},
-        {"Special Password", "Özel Şifre"},
-    }};
-    std::array<bool, 4> menuUsed{};
+    // Menu designer lines, whether or not they come before the end mark:
+    // types 8..11 (CfgFlg, PTC Offset, AnIn Offset, Special Password).
+    std::array<bool, MenuParameterTypeCount> menuUsed{};
     for (const auto &level : work.menuLines)
-        for (const auto &line : level) {
-            const std::int32_t t = line.ParameterType();
-            if (t >= 8 && t <= 11)
-                menuUsed[static_cast<std::size_t>(t - 8)] = true;
-        }
+        for (const auto &line : level)
+            if (line.ParameterType() >= 8 && line.ParameterType() <= 11)
+                menuUsed[static_cast<std::size_t>(line.ParameterType())] = true;
     std::vector<std::string_view> menu;
-    for (std::size_t i = 0; i < MenuTypes.size(); ++i)
-        if (menuUsed[i])
-            menu.push_back(MenuTypes[i](lang));
+    for (int t = 8; t <= 11; ++t)
+        if (menuUsed[static_cast<std::size_t>(t)])
+            menu.push_back(menuParameterTypes()[static_cast<std::size_t>(t)](lang));
     appendGroup(join(menu), 256);
 
-    // Run-time sub-screens, active or not.
-    static constexpr std::array<Bilingual, 2> ScreenTypes = {{
-        {"Time; HR:MM:SC", "Saat; SA:DA:SN"},
-        {"Date; DD/MM/YYYY", "Tarih; GG/AA/YYYY"},
-    }};
-    std::array<bool, 2> screenUsed{};
+    // Run-time sub-screens, active or not: types 19 (time) and 20 (date).
+    std::array<bool, ScreenParameterTypeCount> screenUsed{};
     for (const auto &screen : work.runTimeScreens)
-        for (const auto &sub : screen) {
-            const std::int32_t t = sub.ParameterType();
-            if (t == 19 || t == 20)
-                screenUsed[static_cast<std::size_t>(t - 19)] = true;
-        }
+        for (const auto &sub : screen)
+            if (sub.ParameterType() == 19 || sub.ParameterType() == 20)
+                screenUsed[static_cast<std::size_t>(sub.ParameterType())] = true;
     std::vector<std::string_view> screens;
-    for (std::size_t i = 0; i < ScreenTypes.size(); ++i)
-        if (screenUsed[i])
-            screens.push_back(ScreenTypes[i](lang));
+    for (int t = 19; t <= 20; ++t)
+        if (screenUsed[static_cast<std::size_t>(t)])
+            screens.push_back(screenParameterTypes()[static_cast<std::size_t>(t)](lang));
     appendGroup(join(screens), 258);
     return text;
 }
