@@ -18,8 +18,7 @@ namespace px3 {
 
 namespace {
 
-template<typename T>
-const T &emptyOf()
+template <typename T> const T &emptyOf()
 {
     static const T empty{};
     return empty;
@@ -114,13 +113,27 @@ std::string jsonQuote(std::string_view utf8)
     for (char ch : utf8) {
         const auto c = static_cast<unsigned char>(ch);
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (c < 0x20) {
                 out += "\\u00";
@@ -137,7 +150,10 @@ std::string jsonQuote(std::string_view utf8)
 
 namespace {
 
-bool isContainer(const JsonValue &v) { return v.isArray() || v.isObject(); }
+bool isContainer(const JsonValue &v)
+{
+    return v.isArray() || v.isObject();
+}
 
 void writeValue(std::string &out, const JsonValue &v, int indent)
 {
@@ -487,14 +503,30 @@ private:
             const char e = peek();
             ++m_pos;
             switch (e) {
-            case '"': out += '"'; break;
-            case '\\': out += '\\'; break;
-            case '/': out += '/'; break;
-            case 'b': out += '\b'; break;
-            case 'f': out += '\f'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            case 't': out += '\t'; break;
+            case '"':
+                out += '"';
+                break;
+            case '\\':
+                out += '\\';
+                break;
+            case '/':
+                out += '/';
+                break;
+            case 'b':
+                out += '\b';
+                break;
+            case 'f':
+                out += '\f';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case 't':
+                out += '\t';
+                break;
             case 'u': {
                 char32_t cp = 0;
                 if (!parseHex4(m_pos, cp))
@@ -596,7 +628,10 @@ private:
 
 } // namespace
 
-std::expected<JsonValue, JsonParseError> parseJson(std::string_view text) { return Parser(text).parse(); }
+std::expected<JsonValue, JsonParseError> parseJson(std::string_view text)
+{
+    return Parser(text).parse();
+}
 
 // ---------------------------------------------------------------------------
 // The work's JSON form
@@ -684,8 +719,7 @@ bool tableFits(const TableDesc &t, std::size_t blockSize)
     return true;
 }
 
-template<typename B>
-auto recordAt(B block, const TableDesc &t, int outer, int inner)
+template <typename B> auto recordAt(B block, const TableDesc &t, int outer, int inner)
 {
     return block.subspan(t.offset + std::size_t(outer * t.inner + inner) * t.recordSize, t.recordSize);
 }
@@ -823,7 +857,10 @@ std::unexpected<std::string> error(const std::string &path, std::string_view mes
     return std::unexpected(path + ": " + std::string(message));
 }
 
-std::string indexed(const std::string &path, std::size_t i) { return path + "[" + std::to_string(i) + "]"; }
+std::string indexed(const std::string &path, std::size_t i)
+{
+    return path + "[" + std::to_string(i) + "]";
+}
 
 std::expected<std::int32_t, std::string> readInt(const JsonValue &v, const std::string &path, std::int64_t min,
                                                  std::int64_t max)
@@ -832,8 +869,7 @@ std::expected<std::int32_t, std::string> readInt(const JsonValue &v, const std::
         return error(path, "expected an integer");
     const std::int64_t i = v.asInteger();
     if (i < min || i > max)
-        return error(path, std::to_string(i) + " is out of range " + std::to_string(min) + ".."
-                               + std::to_string(max));
+        return error(path, std::to_string(i) + " is out of range " + std::to_string(min) + ".." + std::to_string(max));
     return static_cast<std::int32_t>(i);
 }
 
@@ -842,8 +878,7 @@ std::expected<std::int32_t, std::string> readI32Value(const JsonValue &v, const 
     return readInt(v, path, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
 }
 
-std::expected<std::string, std::string> readTextValue(const JsonValue &v, const std::string &path,
-                                                      std::size_t capacity)
+std::expected<std::string, std::string> readTextValue(const JsonValue &v, const std::string &path, std::size_t capacity)
 {
     if (!v.isString())
         return error(path, "expected a string");
@@ -1013,7 +1048,8 @@ Result ladderLineFromJson(const JsonValue &v, const std::string &path, LadderDia
             if (auto r = expectArray(value, keyPath, ContactColumns, "link codes"); !r)
                 return r;
             for (int c = 1; c <= ContactColumns; ++c) {
-                const auto code = readI32Value(value.asArray()[std::size_t(c - 1)], indexed(keyPath, std::size_t(c - 1)));
+                const auto code
+                    = readI32Value(value.asArray()[std::size_t(c - 1)], indexed(keyPath, std::size_t(c - 1)));
                 if (!code)
                     return std::unexpected(code.error());
                 d.link(c, *line) = *code;
@@ -1077,7 +1113,10 @@ JsonValue workToJson(const Work &work)
     return doc;
 }
 
-std::string exportWorkJson(const Work &work) { return writeJson(workToJson(work)); }
+std::string exportWorkJson(const Work &work)
+{
+    return writeJson(workToJson(work));
+}
 
 std::expected<void, std::string> workFromJson(const JsonValue &doc, Work &work)
 {

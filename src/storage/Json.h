@@ -80,7 +80,7 @@ std::string jsonQuote(std::string_view utf8);
 
 struct JsonParseError
 {
-    int line = 1; // 1-based
+    int line = 1;   // 1-based
     int column = 1; // 1-based, in characters
     std::string message;
 

@@ -101,8 +101,8 @@ TEST(Json, RejectsWithPosition)
         {"[\"\\udc00\"]", 1, 3, "unpaired surrogate"},
         {"[\"\\ud800x\"]", 1, 3, "unpaired surrogate"},
         {"[\"\xff\"]", 1, 3, "invalid UTF-8"},
-        {"[\"\xc0\xaf\"]", 1, 3, "invalid UTF-8"}, // overlong '/'
-        {"[\"\xed\xa0\x80\"]", 1, 3, "invalid UTF-8"}, // encoded surrogate
+        {"[\"\xc0\xaf\"]", 1, 3, "invalid UTF-8"},                    // overlong '/'
+        {"[\"\xed\xa0\x80\"]", 1, 3, "invalid UTF-8"},                // encoded surrogate
         {"{\n  \"çş\": [1,\n\t\"ğ\" x", 3, 6, "expected ',' or ']'"}, // columns count characters
         {std::string(600, '['), 1, 513, "nesting deeper"},
     };
@@ -136,8 +136,8 @@ std::unique_ptr<Work> arbitraryWork(unsigned seed)
     for (const auto &t : workSchema()) {
         for (int o = 0; o < t.outer; ++o) {
             for (int i = 0; i < t.inner; ++i) {
-                Byte *rec = blocks[std::size_t(t.block - 1)].data() + t.offset
-                            + std::size_t(o * t.inner + i) * t.recordSize;
+                Byte *rec
+                    = blocks[std::size_t(t.block - 1)].data() + t.offset + std::size_t(o * t.inner + i) * t.recordSize;
                 for (const auto &f : t.fields) {
                     switch (f.type) {
                     case FieldType::I32:
@@ -215,7 +215,7 @@ TEST(WorkJson, LayoutOfSettingsTablesAndLadder)
     auto w = std::make_unique<Work>();
     w->LanguageFlag = 0;
     w->timer(3).setTA(250);
-    w->discreteOutputs[0].setComment("Pompa \xe7" "al\xfd\xfe\xfdyor"); // "Pompa çalışıyor" in code page 1254
+    w->discreteOutputs[0].setComment("Pompa \xe7\x61l\xfd\xfe\xfdyor"); // "Pompa çalışıyor" in code page 1254
     LadderDiagram &d = w->ladder;
     d.SetContact(1, 5, Kind::DIn, 5);
     d.SetContact(2, 5, Kind::Sys, 1);
@@ -223,7 +223,7 @@ TEST(WorkJson, LayoutOfSettingsTablesAndLadder)
     d.SetContact(3, 5, Kind::Link, 0);
     d.SetLink(4, 5, 1);
     d.SetCoil(5, Kind::SmAIn, 1);
-    d.comment(5).setText("\xdd\xe7" "eri");
+    d.comment(5).setText("\xdd\xe7\x65ri"); // "İçeri"
 
     const JsonValue doc = workToJson(*w);
     const auto &members = doc.asObject();
@@ -275,8 +275,9 @@ TEST(WorkJson, ImportStartsFromANewWorkAndAppliesWhatIsGiven)
 {
     auto w = arbitraryWork(7); // everything here must go
     const auto r = importWorkJson(
-        docWith(R"("commPort": 3, "timers": )" + records(TimerCount, 1, R"({"tA": 55})")
-                + R"(, "ladder": [{"line": 7, "coil": {"kind": 3, "number": 2, "coilType": 1, "label": "not checked"}}])"),
+        docWith(
+            R"("commPort": 3, "timers": )" + records(TimerCount, 1, R"({"tA": 55})")
+            + R"(, "ladder": [{"line": 7, "coil": {"kind": 3, "number": 2, "coilType": 1, "label": "not checked"}}])"),
         *w);
     ASSERT_TRUE(r) << r.error();
 
@@ -327,8 +328,7 @@ TEST(WorkJson, ImportErrorsNameThePathAndLeaveTheWork)
         {docWith(R"("ladder": [{"line": 3, "coil": {"kind": 3, "label": 7}}])"),
          "ladder[0].coil.label: expected a string"},
         {docWith(R"("ladder": [{"line": 3, "coil": {"kind": 3, "mode": 0}}])"), "ladder[0].coil.mode: unknown key"},
-        {docWith(R"("ladder": [{"line": 3, "links": [0, 0, 0, 0, true]}])"),
-         "ladder[0].links[4]: expected an integer"},
+        {docWith(R"("ladder": [{"line": 3, "links": [0, 0, 0, 0, true]}])"), "ladder[0].links[4]: expected an integer"},
         {docWith(R"("ladder": [{"line": 3, "comment": ")" + std::string(39, 'x') + R"("}])"),
          "ladder[0].comment: text of 39 characters is longer than the 38 this field holds"},
         {docWith(R"("ladder": [{"line": 3, "note": ""}])"), "ladder[0].note: unknown key"},

@@ -1,0 +1,504 @@
+// px3: the command-line face of the editor's core. Each command is one entry
+// of the command table below (name, usage, options, handler); the parsing, the
+// help texts and the exit codes are shared.
+//
+// Exit codes: 0 the command did what was asked; 1 refused (the work file was
+// refused, with the editor's message); 2 usage errors and input that cannot
+// be read (missing or unreadable files, bad JSON).
+
+#include "cmd_check.h"
+#include "model/Messages.h"
+#include "model/Work.h"
+#include "storage/Document.h"
+#include "storage/Json.h"
+#include "storage/WorkFile.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+enum ExitCode : int { ExitOk = 0, ExitRefused = 1, ExitUsage = 2 };
+
+// --- messages ----------------------------------------------------------------
+
+// Shows the core's messages on the terminal in the tool's language (not the
+// work's). Everything goes to stderr so that stdout carries only what the
+// command produces (export writes its JSON there). Questions are answered No.
+class CliDialogs : public px3::Dialogs
+{
+public:
+    explicit CliDialogs(px3::Language lang) : m_lang(lang) {}
+
+    int ShowLadderMessageText(std::string_view text, int kind, int buttons, int /*defaultButton*/) override
+    {
+        m_shown.emplace_back(text);
+        std::cerr << px3::messageTitle(kind, m_lang) << ": " << text << '\n';
+        if (buttons & (px3::BtnNo | px3::BtnCancel)) {
+            std::cerr << "  -> " << px3::secondButtonCaption(buttons, m_lang) << '\n';
+            return 0;
+        }
+        return 1;
+    }
+
+    px3::Language language() const override { return m_lang; }
+
+    // True when message `number` was shown, alone or as the end of a longer
+    // text (196 and 197 follow the file name).
+    bool showed(int number) const
+    {
+        const std::string text = px3::messageText(number, m_lang);
+        for (const auto &s : m_shown)
+            if (!text.empty() && s.ends_with(text))
+                return true;
+        return false;
+    }
+
+private:
+    px3::Language m_lang;
+    std::vector<std::string> m_shown;
+};
+
+// --- command line --------------------------------------------------------------
+
+struct OptionSpec
+{
+    std::string_view shortName; // "-o", or empty
+    std::string_view longName;  // "--output"
+    std::string_view valueName; // "FILE"; empty for a switch
+    std::string_view help;
+};
+
+struct Invocation;
+using Handler = int (*)(const Invocation &);
+
+struct Command
+{
+    std::string_view name;
+    std::string_view arguments; // usage after the name
+    std::string_view summary;
+    std::span<const OptionSpec> options;
+    std::size_t minArgs;
+    std::size_t maxArgs;
+    Handler run;
+};
+
+struct Invocation
+{
+    const Command *command = nullptr;
+    std::vector<std::string> args;                   // positional, after the command name
+    std::map<std::string_view, std::string> options; // by long name
+    px3::Language language = px3::Language::English;
+    bool help = false;
+
+    std::optional<std::string> option(std::string_view longName) const
+    {
+        const auto it = options.find(longName);
+        if (it == options.end())
+            return std::nullopt;
+        return it->second;
+    }
+};
+
+constexpr OptionSpec LangOption{"", "--lang", "en|tr", "language of the messages (default en)"};
+constexpr OptionSpec HelpOption{"-h", "--help", "", "show help and exit"};
+constexpr OptionSpec GlobalOptions[] = {LangOption, HelpOption};
+
+constexpr OptionSpec ExportOptions[] = {{"-o", "--output", "FILE.json", "write to FILE.json instead of stdout"}};
+constexpr OptionSpec WriteWorkOptions[] = {{"-o", "--output", "WORK", "the work file (.ldr) to write"}};
+
+int runHelp(const Invocation &inv);
+int runInfo(const Invocation &inv);
+int runExport(const Invocation &inv);
+int runImport(const Invocation &inv);
+int runNew(const Invocation &inv);
+int runCheck(const Invocation &inv);
+
+constexpr Command Commands[] = {
+    {"info", "WORK", "Show the settings of a work and what its ladder diagram uses.", {}, 1, 1, runInfo},
+    {"export", "WORK [-o FILE.json]", "Write a work as JSON (texts in UTF-8).", ExportOptions, 1, 1, runExport},
+    {"import", "FILE.json -o WORK", "Make a work file (version V2.3) from JSON written by export.", WriteWorkOptions, 1,
+     1, runImport},
+    {"new", "-o WORK", "Write a new, empty work file.", WriteWorkOptions, 0, 0, runNew},
+    {"check", "WORK", "Run the syntax check, then list the warnings (exit 1 on a fault).", {}, 1, 1, runCheck},
+    {"help", "[COMMAND]", "Show help for the tool or for one command.", {}, 0, 1, runHelp},
+};
+
+const Command *findCommand(std::string_view name)
+{
+    for (const auto &c : Commands)
+        if (c.name == name)
+            return &c;
+    return nullptr;
+}
+
+std::string optionLabel(const OptionSpec &o)
+{
+    std::string s;
+    if (!o.shortName.empty())
+        s += std::string(o.shortName) + ", ";
+    s += o.longName;
+    if (!o.valueName.empty())
+        s += " " + std::string(o.valueName);
+    return s;
+}
+
+void printOptions(std::ostream &out, std::span<const OptionSpec> options)
+{
+    for (const auto &o : options) {
+        std::string label = optionLabel(o);
+        label.resize(std::max<std::size_t>(label.size() + 2, 24), ' ');
+        out << "  " << label << o.help << '\n';
+    }
+}
+
+void printToolHelp(std::ostream &out)
+{
+    out << "usage: px3 [--lang en|tr] COMMAND [ARGS...]\n\n"
+           "Reads and writes work files (.ldr) of the PX3 programmable relay.\n\n"
+           "commands:\n";
+    for (const auto &c : Commands) {
+        std::string usage = std::string(c.name) + " " + std::string(c.arguments);
+        usage.resize(std::max<std::size_t>(usage.size() + 2, 30), ' ');
+        out << "  " << usage << c.summary << '\n';
+    }
+    out << "\noptions (anywhere on the line):\n";
+    printOptions(out, GlobalOptions);
+    out << "\nexit status: 0 done, 1 refused (the message says why), 2 usage error or unreadable input.\n"
+           "Run 'px3 COMMAND --help' for the options of a command.\n";
+}
+
+void printCommandHelp(std::ostream &out, const Command &c)
+{
+    out << "usage: px3 " << c.name << " " << c.arguments << "\n\n" << c.summary << "\n";
+    if (!c.options.empty()) {
+        out << "\noptions:\n";
+        printOptions(out, c.options);
+    }
+    out << "\nglobal options:\n";
+    printOptions(out, GlobalOptions);
+}
+
+int usageError(const std::string &message, const Command *c = nullptr)
+{
+    std::cerr << "px3: " << message << '\n';
+    if (c)
+        std::cerr << "usage: px3 " << c->name << " " << c->arguments << '\n';
+    std::cerr << "Run 'px3 --help' for help.\n";
+    return ExitUsage;
+}
+
+// Finds an option by the name as typed, among the global options and those of
+// every command, so options may stand anywhere on the line.
+const OptionSpec *lookupOption(std::string_view name)
+{
+    for (const auto &o : GlobalOptions)
+        if (name == o.longName || (!o.shortName.empty() && name == o.shortName))
+            return &o;
+    for (const auto &c : Commands)
+        for (const auto &o : c.options)
+            if (name == o.longName || (!o.shortName.empty() && name == o.shortName))
+                return &o;
+    return nullptr;
+}
+
+bool isGlobal(const OptionSpec *o)
+{
+    for (const auto &g : GlobalOptions)
+        if (g.longName == o->longName)
+            return true;
+    return false;
+}
+
+bool commandTakes(const Command &c, const OptionSpec *o)
+{
+    for (const auto &own : c.options)
+        if (own.longName == o->longName)
+            return true;
+    return false;
+}
+
+// The parsed line, or the exit code of a usage error already reported.
+std::variant<Invocation, int> parseCommandLine(int argc, char **argv)
+{
+    Invocation inv;
+    std::vector<std::string> positional;
+    std::vector<std::pair<const OptionSpec *, std::string>> given;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            positional.emplace_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        std::string_view name = arg;
+        std::optional<std::string> value;
+        if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+            name = arg.substr(0, eq);
+            value = std::string(arg.substr(eq + 1));
+        }
+        const OptionSpec *spec = lookupOption(name);
+        if (!spec)
+            return usageError("unknown option " + std::string(name));
+        if (spec->valueName.empty()) {
+            if (value)
+                return usageError(std::string(name) + " takes no value");
+        } else if (!value) {
+            if (i + 1 >= argc)
+                return usageError(std::string(name) + " needs a value");
+            value = argv[++i];
+        }
+        for (const auto &[s, v] : given)
+            if (s == spec)
+                return usageError(std::string(spec->longName) + " is given twice");
+        given.emplace_back(spec, value.value_or(std::string()));
+    }
+
+    for (const auto &[spec, value] : given) {
+        if (spec == &GlobalOptions[0]) {
+            if (value == "en")
+                inv.language = px3::Language::English;
+            else if (value == "tr")
+                inv.language = px3::Language::Turkish;
+            else
+                return usageError("--lang takes en or tr, not '" + value + "'");
+        } else if (spec == &GlobalOptions[1]) {
+            inv.help = true;
+        }
+    }
+
+    if (positional.empty()) {
+        if (inv.help) {
+            inv.command = findCommand("help");
+            return inv;
+        }
+        return usageError("no command given");
+    }
+    inv.command = findCommand(positional.front());
+    if (!inv.command)
+        return usageError("unknown command '" + positional.front() + "'");
+    inv.args.assign(positional.begin() + 1, positional.end());
+
+    for (const auto &[spec, value] : given) {
+        if (isGlobal(spec))
+            continue;
+        if (!commandTakes(*inv.command, spec))
+            return usageError(std::string(inv.command->name) + " does not take " + std::string(spec->longName),
+                              inv.command);
+        inv.options[spec->longName] = value;
+    }
+    if (!inv.help && (inv.args.size() < inv.command->minArgs || inv.args.size() > inv.command->maxArgs))
+        return usageError(inv.args.size() < inv.command->minArgs ? "missing argument" : "too many arguments",
+                          inv.command);
+    return inv;
+}
+
+// --- shared steps ------------------------------------------------------------
+
+// Opens a work file as the editor does, messages included. Empty when the
+// work is loaded; otherwise the exit code.
+std::optional<int> openWork(px3::Document &doc, const CliDialogs &dialogs, const std::string &path)
+{
+    switch (doc.OpenLadderFile(path)) {
+    case px3::OpenOutcome::Loaded:
+    case px3::OpenOutcome::Imported:
+        return std::nullopt;
+    case px3::OpenOutcome::ImportFailed:
+    case px3::OpenOutcome::Refused:
+        return ExitRefused;
+    case px3::OpenOutcome::Failed:
+        // A damaged or foreign file and a read-only one are refused by the
+        // editor; a missing or unreadable one is bad input.
+        return dialogs.showed(47) || dialogs.showed(197) ? ExitRefused : ExitUsage;
+    }
+    return ExitUsage;
+}
+
+// Writes a work file of the current version; false (reported) on failure.
+bool saveWork(px3::Document &doc, const std::string &path)
+{
+    const auto saved = doc.saveAs(path);
+    if (!saved) {
+        std::cerr << "px3: cannot write " << path << ": " << saved.error().detail << '\n';
+        return false;
+    }
+    return true;
+}
+
+// --- commands ----------------------------------------------------------------
+
+int runHelp(const Invocation &inv)
+{
+    if (inv.args.empty()) {
+        printToolHelp(std::cout);
+        return ExitOk;
+    }
+    const Command *c = findCommand(inv.args.front());
+    if (!c)
+        return usageError("unknown command '" + inv.args.front() + "'");
+    printCommandHelp(std::cout, *c);
+    return ExitOk;
+}
+
+std::string_view contactKindName(const px3::ContactKindInfo &k)
+{
+    return k.name.empty() ? k.caption.en : k.name;
+}
+
+int runInfo(const Invocation &inv)
+{
+    CliDialogs dialogs(inv.language);
+    px3::Document doc(dialogs);
+    if (const auto code = openWork(doc, dialogs, inv.args[0]))
+        return *code;
+    const px3::Work &w = doc.work();
+    const px3::LadderDiagram &d = w.ladder;
+
+    int usedLines = 0;
+    std::map<std::int32_t, int> contacts, coils;
+    for (int n = 1; n <= px3::MaxLadderLines; ++n) {
+        if (d.lineEmpty(n))
+            continue;
+        ++usedLines;
+        for (int c = 1; c <= px3::ContactColumns; ++c)
+            if (!d.contact(c, n).empty())
+                ++contacts[d.contact(c, n).kind];
+        if (!d.coil(n).empty())
+            ++coils[d.coil(n).kind];
+    }
+
+    std::ostream &out = std::cout;
+    out << "file: " << inv.args[0] << '\n';
+    out << "version: " << px3::versionText(w.WorkVersion) << '\n';
+    out << "language: " << (w.language() == px3::Language::English ? "English" : "Turkish") << '\n';
+    out << "COM port: COM" << w.CommPort << '\n';
+    out << "speed: "
+        << (w.CommSpeed == 1   ? "fast"
+            : w.CommSpeed == 2 ? "normal"
+                               : "unknown (" + std::to_string(w.CommSpeed) + ")")
+        << '\n';
+    out << "diagram: "
+        << (w.DiagramMode == 0   ? "ladder symbols"
+            : w.DiagramMode == 1 ? "electrical symbols"
+                                 : "unknown (" + std::to_string(w.DiagramMode) + ")")
+        << '\n';
+    out << "used lines: " << usedLines << '\n';
+
+    const auto printCounts = [&out](std::string_view title, std::map<std::int32_t, int> &counts, auto nameOf) {
+        out << title << ':';
+        if (counts.empty())
+            out << " none";
+        out << '\n';
+        for (const auto &[kind, count] : counts) {
+            const std::string name = nameOf(kind);
+            out << "  " << (name.empty() ? "unknown kind " + std::to_string(kind) : name) << ": " << count << '\n';
+        }
+    };
+    printCounts("contacts", contacts, [](std::int32_t kind) {
+        const auto *k = px3::contactKind(kind);
+        return k ? std::string(contactKindName(*k)) : std::string();
+    });
+    printCounts("coils", coils, [](std::int32_t kind) {
+        const auto *k = px3::coilKind(kind);
+        return k ? std::string(k->name) : std::string();
+    });
+    return ExitOk;
+}
+
+int runExport(const Invocation &inv)
+{
+    CliDialogs dialogs(inv.language);
+    px3::Document doc(dialogs);
+    if (const auto code = openWork(doc, dialogs, inv.args[0]))
+        return *code;
+    const std::string json = px3::exportWorkJson(doc.work());
+    if (const auto out = inv.option("--output")) {
+        const auto bytes = std::span(reinterpret_cast<const px3::Byte *>(json.data()), json.size());
+        if (auto written = px3::writeFileSafely(*out, bytes); !written) {
+            std::cerr << "px3: cannot write " << *out << ": " << written.error() << '\n';
+            return ExitUsage;
+        }
+        return ExitOk;
+    }
+    std::cout << json << std::flush;
+    return std::cout ? ExitOk : ExitUsage;
+}
+
+int runImport(const Invocation &inv)
+{
+    const auto output = inv.option("--output");
+    if (!output || output->empty())
+        return usageError("import needs -o WORK", inv.command);
+    const std::string &input = inv.args[0];
+
+    CliDialogs dialogs(inv.language);
+    std::error_code ec;
+    if (!fs::exists(input, ec)) {
+        dialogs.errorText("\"" + input + "\"" + px3::messageText(196, inv.language));
+        return ExitUsage;
+    }
+    const auto bytes = px3::readWholeFile(input);
+    if (!bytes) {
+        std::cerr << "px3: " << bytes.error() << '\n';
+        return ExitUsage;
+    }
+    const std::string_view text(reinterpret_cast<const char *>(bytes->data()), bytes->size());
+    auto work = std::make_unique<px3::Work>();
+    if (const auto imported = px3::importWorkJson(text, *work); !imported) {
+        std::cerr << "px3: " << input << ": " << imported.error() << '\n';
+        return ExitUsage;
+    }
+    px3::Document doc(dialogs);
+    doc.work() = *work;
+    return saveWork(doc, *output) ? ExitOk : ExitUsage;
+}
+
+int runNew(const Invocation &inv)
+{
+    const auto output = inv.option("--output");
+    if (!output || output->empty())
+        return usageError("new needs -o WORK", inv.command);
+    CliDialogs dialogs(inv.language);
+    px3::Document doc(dialogs);
+    doc.newWork();
+    return saveWork(doc, *output) ? ExitOk : ExitUsage;
+}
+
+int runCheck(const Invocation &inv)
+{
+    CliDialogs dialogs(inv.language);
+    px3::Document doc(dialogs);
+    if (const auto code = openWork(doc, dialogs, inv.args[0]))
+        return *code;
+    return px3cli::runCheckCommand(doc.work(), inv.language, std::cout);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    auto parsed = parseCommandLine(argc, argv);
+    if (const int *code = std::get_if<int>(&parsed))
+        return *code;
+    const Invocation &inv = std::get<Invocation>(parsed);
+    if (inv.help && inv.command->run != runHelp) {
+        printCommandHelp(std::cout, *inv.command);
+        return ExitOk;
+    }
+    return inv.command->run(inv);
+}

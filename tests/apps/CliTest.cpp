@@ -1,0 +1,260 @@
+// Runs the built px3 tool as a user would and checks its exit codes, its
+// messages and the files it writes.
+
+#include "model/Work.h"
+#include "storage/Document.h"
+#include "storage/Json.h"
+#include "storage/WorkFile.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+using namespace px3;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult
+{
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string readText(const fs::path &p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeBytes(const fs::path &p, std::span<const Byte> bytes)
+{
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string shellQuote(std::string_view s)
+{
+    std::string q = "'";
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+// A work that uses a bit of everything the export shows.
+std::unique_ptr<Work> sampleWork()
+{
+    auto w = std::make_unique<Work>();
+    w->LanguageFlag = 0;
+    w->CommPort = 2;
+    w->CommSpeed = 2;
+    w->timer(1).setTA(123);
+    w->timer(1).setComment("Fan gecikmesi \xfe\xfd"); // "şı" in code page 1254
+    LadderDiagram &d = w->ladder;
+    d.SetContact(1, 1, Kind::DIn, 1);
+    d.SetContact(2, 1, Kind::Tmr, 1);
+    d.SetLink(3, 1, 1);
+    d.SetCoil(1, Kind::DQ, 1);
+    d.comment(1).setText("\xc7\xfdk\xfd\xfe"); // "Çıkış"
+    d.SetContact(1, 4, Kind::DIn, 2);
+    d.SetCoil(4, Kind::Tmr, 1);
+    return w;
+}
+
+class Cli : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_dir = fs::temp_directory_path()
+                / ("px3-cli-" + std::to_string(::getpid()) + "-"
+                   + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        fs::remove_all(m_dir, ec);
+    }
+
+    fs::path path(std::string_view name) const { return m_dir / name; }
+
+    // Runs px3 in the test's folder with the words given (each word quoted).
+    RunResult px3(const std::vector<std::string> &words) const
+    {
+        std::string cmd = "cd " + shellQuote(m_dir.string()) + " && " + shellQuote(PX3_CLI_PATH);
+        for (const auto &w : words)
+            cmd += " " + shellQuote(w);
+        cmd += " >out.txt 2>err.txt </dev/null";
+        const int status = std::system(cmd.c_str());
+        RunResult r;
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = readText(path("out.txt"));
+        r.err = readText(path("err.txt"));
+        return r;
+    }
+
+    void writeWork(std::string_view name, const Work &w, std::int32_t version = CurrentWorkVersion) const
+    {
+        writeBytes(path(name), encodeWorkFile(w, version, randomSeed()));
+    }
+
+    fs::path m_dir;
+};
+
+} // namespace
+
+TEST_F(Cli, ExitCodesAndMessages)
+{
+    writeBytes(path("garbage.ldr"), std::vector<Byte>(116, 0x5A));
+    // A well-formed file whose version code this editor does not know.
+    auto bytes = encodeWorkFile(Work(), CurrentWorkVersion, Seed{});
+    std::vector<Byte> data(bytes.begin() + WorkFileHeaderSize, bytes.end() - 3);
+    KeyStream(Seed{}).apply(data);
+    writeI32(data.data(), 0x0302); // V3.2
+    KeyStream(Seed{}).apply(data);
+    std::copy(data.begin(), data.end(), bytes.begin() + WorkFileHeaderSize);
+    writeI32(bytes.data() + 16, workFileChecksum(bytes));
+    writeBytes(path("future.ldr"), bytes);
+    writeWork("ok.ldr", Work());
+
+    const struct
+    {
+        std::vector<std::string> words;
+        int exitCode;
+        std::string expected; // in stdout or stderr
+    } cases[] = {
+        {{"info", "ok.ldr"}, 0, "version: V2.3"},
+        {{"info", "missing.ldr"}, 2, "\"missing.ldr\" dosyası bulunamadı... / file does not exist..."},
+        {{"info", "garbage.ldr"}, 1, "Error: Wrong file or file corrupted!"},
+        {{"--lang", "tr", "info", "garbage.ldr"}, 1, "Hata: Yanlış dosya veya dosya bozuk!"},
+        {{"export", "garbage.ldr", "--lang=tr"}, 1, "Yanlış dosya veya dosya bozuk!"},
+        {{"info", "future.ldr"},
+         1,
+         "The version of the file that you want to load is V3.2. This editor does not support this version."},
+        {{"frobnicate"}, 2, "unknown command 'frobnicate'"},
+        {{}, 2, "no command given"},
+        {{"info"}, 2, "missing argument"},
+        {{"info", "a.ldr", "b.ldr"}, 2, "too many arguments"},
+        {{"new"}, 2, "new needs -o WORK"},
+        {{"info", "ok.ldr", "-o", "x"}, 2, "info does not take --output"},
+        {{"info", "ok.ldr", "--verbose"}, 2, "unknown option --verbose"},
+        {{"--lang", "de", "info", "ok.ldr"}, 2, "--lang takes en or tr"},
+        {{"export", "ok.ldr", "-o"}, 2, "-o needs a value"},
+        {{"--help"}, 0, "usage: px3 [--lang en|tr] COMMAND"},
+        {{"help", "import"}, 0, "usage: px3 import FILE.json -o WORK"},
+        {{"export", "--help"}, 0, "-o, --output FILE.json"},
+        {{"help", "nope"}, 2, "unknown command 'nope'"},
+        {{"import", "missing.json", "-o", "x.ldr"}, 2, "\"missing.json\" dosyası bulunamadı"},
+    };
+    for (const auto &c : cases) {
+        std::string line;
+        for (const auto &w : c.words)
+            line += w + " ";
+        const RunResult r = px3(c.words);
+        EXPECT_EQ(r.exitCode, c.exitCode) << line << "\n" << r.out << r.err;
+        EXPECT_NE((r.out + r.err).find(c.expected), std::string::npos) << line << "\n" << r.out << r.err;
+    }
+}
+
+TEST_F(Cli, InfoSummarisesTheWork)
+{
+    writeWork("pump.ldr", *sampleWork());
+    const RunResult r = px3({"info", "pump.ldr"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "file: pump.ldr\n"
+                     "version: V2.3\n"
+                     "language: English\n"
+                     "COM port: COM2\n"
+                     "speed: normal\n"
+                     "diagram: ladder symbols\n"
+                     "used lines: 2\n"
+                     "contacts:\n"
+                     "  DIn: 2\n"
+                     "  Tmr: 1\n"
+                     "coils:\n"
+                     "  DQ: 1\n"
+                     "  Tmr: 1\n");
+    EXPECT_EQ(r.err, "");
+}
+
+TEST_F(Cli, ExportImportExportIsIdentical)
+{
+    const auto original = sampleWork();
+    writeWork("pump.ldr", *original);
+
+    ASSERT_EQ(px3({"export", "pump.ldr", "-o", "pump.json"}).exitCode, 0);
+    const std::string json = readText(path("pump.json"));
+    EXPECT_NE(json.find("\"comment\": \"Fan gecikmesi şı\""), std::string::npos);
+    EXPECT_NE(json.find("\"label\": \"DIn2\""), std::string::npos);
+
+    const RunResult imported = px3({"import", "pump.json", "-o", "copy.ldr"});
+    ASSERT_EQ(imported.exitCode, 0) << imported.err;
+    EXPECT_EQ(fs::file_size(path("copy.ldr")), Ver23FileSize);
+
+    const RunResult again = px3({"export", "copy.ldr"});
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(again.out, json);
+
+    auto copy = std::make_unique<Work>();
+    const auto bytes = readWholeFile(path("copy.ldr"));
+    ASSERT_TRUE(bytes);
+    ASSERT_TRUE(decodeWorkFile(*bytes, *copy));
+    EXPECT_TRUE(savedStateImage(*copy) == savedStateImage(*original));
+}
+
+TEST_F(Cli, ExportToStdoutCarriesOnlyTheJson)
+{
+    // An older file: the conversion notice goes to stderr, not into the JSON.
+    writeWork("old.ldr", *sampleWork(), Ver22WorkVersion);
+    const RunResult r = px3({"export", "old.ldr"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto doc = parseJson(r.out);
+    ASSERT_TRUE(doc) << doc.error().text();
+    ASSERT_NE(doc->find("workVersion"), nullptr);
+    EXPECT_EQ(doc->find("workVersion")->asInteger(), Ver22WorkVersion);
+    EXPECT_NE(r.err.find("Older version work file has been converted"), std::string::npos) << r.err;
+}
+
+TEST_F(Cli, ImportRefusesBadJsonAndWritesNothing)
+{
+    const struct
+    {
+        std::string json;
+        std::string error;
+    } cases[] = {
+        {"{\n  \"format\": \"px3-work\",\n  \"formatVersion\": 1\n  \"language\": 0\n}",
+         "bad.json: line 4, column 3: expected ',' or '}'"},
+        {R"({"format": "px3-work", "formatVersion": 1, "language": "en"})", "bad.json: language: expected an integer"},
+        {"", "bad.json: line 1, column 1: unexpected end of input"},
+    };
+    for (const auto &c : cases) {
+        std::ofstream(path("bad.json"), std::ios::binary) << c.json;
+        const RunResult r = px3({"import", "bad.json", "-o", "out.ldr"});
+        EXPECT_EQ(r.exitCode, 2) << c.json;
+        EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(path("out.ldr")));
+    }
+}
+
+TEST_F(Cli, NewWritesANewWork)
+{
+    const RunResult r = px3({"new", "-o", "fresh.ldr"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto w = std::make_unique<Work>();
+    const auto bytes = readWholeFile(path("fresh.ldr"));
+    ASSERT_TRUE(bytes);
+    ASSERT_TRUE(decodeWorkFile(*bytes, *w));
+    EXPECT_TRUE(savedStateImage(*w) == savedStateImage(Work())) << "the new work's defaults, Turkish included";
+}

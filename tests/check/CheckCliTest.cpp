@@ -1,0 +1,118 @@
+// `px3 check WORK` run as a user runs it: what it prints and its exit status.
+
+#include "model/Work.h"
+#include "storage/Document.h"
+#include "storage/FakeDialogs.h"
+
+#include "Fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+using namespace px3;
+using namespace checkfixture;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct CliRun
+{
+    int exitCode = -1;
+    std::string out;
+};
+
+class CheckCommand : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_dir = fs::temp_directory_path() / ("px3-check-cli-" + std::to_string(::getpid()));
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    fs::path save(const Work &w, const std::string &name)
+    {
+        FakeDialogs dialogs;
+        Document doc(dialogs);
+        doc.work() = w;
+        const fs::path path = m_dir / name;
+        EXPECT_TRUE(doc.saveAs(path));
+        return path;
+    }
+
+    static CliRun run(const std::string &args)
+    {
+        CliRun r;
+        const std::string cmd = std::string(PX3_CLI_PATH) + " " + args + " 2>/dev/null";
+        FILE *p = ::popen(cmd.c_str(), "r");
+        if (!p)
+            return r;
+        char buf[4096];
+        std::size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
+            r.out.append(buf, n);
+        const int status = ::pclose(p);
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return r;
+    }
+
+    fs::path m_dir;
+};
+
+TEST_F(CheckCommand, WiringFaultGivesMessageAndCell)
+{
+    auto w = newWork();
+    seriesLine(w->ladder, 3, {contact(Kind::DIn, 1)}, coil(Kind::DQ, 1));
+    w->ladder.SetLink(1, 3, 0);
+    const fs::path path = save(*w, "wiring.ldr");
+
+    CliRun r = run("check " + path.string());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "Missing Link...\ncell: line=3 grid-column=1\n");
+
+    r = run("--lang tr check " + path.string());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, messageText(2, Language::Turkish) + "\ncell: line=3 grid-column=1\n");
+}
+
+TEST_F(CheckCommand, CoilFaultHasNoCell)
+{
+    auto w = newWork();
+    w->LanguageFlag = 0; // the CLI's language wins over the work's
+    seriesLine(w->ladder, 1, {}, coil(Kind::Tmr, 2, 2));
+    seriesLine(w->ladder, 2, {}, coil(Kind::Tmr, 2, 2));
+    const CliRun r = run("check --lang tr " + save(*w, "coils.ldr").string());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "Tmr2, Dondur - GATE" + messageText(56, Language::Turkish) + "\n");
+}
+
+TEST_F(CheckCommand, PassPrintsTheWarningsList)
+{
+    auto w = newWork();
+    seriesLine(w->ladder, 1, {contact(Kind::DIn, 1)}, coil(Kind::DQ, 3, 2));
+    seriesLine(w->ladder, 2, {contact(Kind::DQ, 3)}, coil(Kind::DQ, 4));
+    CliRun r = run("check " + save(*w, "pass.ldr").string());
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "Total 1 Warning(s)...\n\n1. Discrete Output (DQ3) has SET input but no RESET input...\n");
+
+    w->ladder.coil(1).coilType = 0;
+    r = run("check " + save(*w, "clean.ldr").string());
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "Total 0 Warning(s)...\n\n");
+}
+
+TEST_F(CheckCommand, MissingFileIsUsageError)
+{
+    const CliRun r = run("check " + (m_dir / "none.ldr").string());
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.out, "");
+}
+
+} // namespace
