@@ -48,8 +48,10 @@ bench: build
 
 # The work-file reader under libFuzzer (clang); not part of `make test`.
 fuzz: deps
-	@command -v clang++ >/dev/null || $(SUDO) apt-get install -y -qq clang libclang-rt-dev
-	CXX=clang++ cmake -S . -B $(FUZZBUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPX3_GUI=OFF -DPX3_TESTS=OFF -DPX3_BENCH=OFF -DPX3_FUZZ=ON
+	@command -v clang++-16 >/dev/null || $(SUDO) apt-get install -y -qq clang-16 libclang-rt-16-dev
+	# clang 16 still reports an older __cpp_concepts than libstdc++'s <expected>
+	# asks for, though it compiles what we use of it.
+	CXX=clang++-16 CXXFLAGS='-D__cpp_concepts=202002L -Wno-macro-redefined' cmake -S . -B $(FUZZBUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPX3_GUI=OFF -DPX3_TESTS=OFF -DPX3_BENCH=OFF -DPX3_FUZZ=ON
 	cmake --build $(FUZZBUILD) -j$(JOBS) --target fuzz_workfile
 	mkdir -p $(FUZZBUILD)/corpus
 	$(FUZZBUILD)/fuzz/fuzz_workfile -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=4096 $(FUZZBUILD)/corpus fuzz/seeds

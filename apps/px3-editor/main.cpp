@@ -1,0 +1,14 @@
+#include "editor/MainWindow.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("px3-editor"));
+    QApplication::setApplicationVersion(QStringLiteral("2.3"));
+
+    px3::MainWindow window(QApplication::arguments());
+    window.showMaximized();
+    return app.exec();
+}

@@ -1,0 +1,525 @@
+#include "MainWindow.h"
+
+#include "AboutForm.h"
+#include "Captions.h"
+#include "LadderModel.h"
+#include "WelcomeForm.h"
+
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableView>
+
+#include <algorithm>
+
+namespace px3 {
+
+namespace {
+
+std::filesystem::path toPath(const QString &path) { return std::filesystem::path(QFile::encodeName(path).toStdString()); }
+
+constexpr const char *PortItems[] = {"Com1MenuItem", "Com2MenuItem", "Com3MenuItem", "Com4MenuItem"};
+constexpr const char *SpeedItems[] = {"FastSpeedMenuItem", "NormalSpeedMenuItem"};
+
+} // namespace
+
+MainWindow::MainWindow(const QStringList &arguments, Welcome welcome, QWidget *parent)
+    : QMainWindow(parent), m_dialogs(this), m_document(m_dialogs), m_arguments(arguments.mid(1))
+{
+    setObjectName(QStringLiteral("MainForm"));
+    m_dialogs.setDocument(&m_document);
+
+    auto *central = new QWidget(this);
+    central->setObjectName(QStringLiteral("MainPanel"));
+    setCentralWidget(central);
+
+    createMenus();
+    createGrid();
+
+    // The warning panel sits at the grid's left edge, above it.
+    m_warningPanel = new QLabel(central);
+    m_warningPanel->setObjectName(QStringLiteral("WarningPanel"));
+    m_warningPanel->setGeometry(GridLeft, 1, 81, 25);
+    m_warningPanel->setAlignment(Qt::AlignCenter);
+    m_warningPanel->setAutoFillBackground(true);
+    QPalette red = m_warningPanel->palette();
+    red.setColor(QPalette::Window, QColor(220, 0, 0));
+    red.setColor(QPalette::WindowText, Qt::white);
+    m_warningPanel->setPalette(red);
+    QFont bold = m_warningPanel->font();
+    bold.setBold(true);
+    m_warningPanel->setFont(bold);
+    m_warningPanel->hide();
+
+    m_editorButton = new QPushButton(central);
+    m_editorButton->setObjectName(QStringLiteral("EditorButton"));
+    m_editorButton->setGeometry(GridLeft + 90, 1, 90, 25);
+    connect(m_editorButton, &QPushButton::clicked, this, &MainWindow::EditorButtonClick);
+    m_simulationButton = new QPushButton(central);
+    m_simulationButton->setObjectName(QStringLiteral("SimulationButton"));
+    m_simulationButton->setGeometry(GridLeft + 185, 1, 90, 25);
+
+    m_timer2.setInterval(1000);
+    connect(&m_timer2, &QTimer::timeout, this, &MainWindow::Timer2Timer);
+    m_timer3.setInterval(50);
+    connect(&m_timer3, &QTimer::timeout, this, &MainWindow::Timer3Timer);
+    m_timer4.setInterval(1000);
+    connect(&m_timer4, &QTimer::timeout, this, &MainWindow::Timer4Timer);
+
+    m_welcome = new WelcomeForm(this);
+
+    setSimulating(false);
+    Initialize_All();
+
+    m_timer4.start();
+    if (welcome == Welcome::Show)
+        m_timer3.start();
+}
+
+MainWindow::~MainWindow() = default;
+
+QMenu *MainWindow::addMenu(QMenu *parent, const char *objectName)
+{
+    QMenu *menu = parent ? parent->addMenu(QString()) : menuBar()->addMenu(QString());
+    menu->setObjectName(QString::fromLatin1(objectName));
+    return menu;
+}
+
+QAction *MainWindow::addItem(QMenu *menu, const char *objectName, std::function<void()> handler)
+{
+    QAction *action = menu->addAction(QString());
+    action->setObjectName(QString::fromLatin1(objectName));
+    if (const MenuCaption *entry = menuCaption(objectName); entry && !entry->shortcut.empty())
+        action->setShortcut(QKeySequence(QString::fromLatin1(entry->shortcut.data(), qsizetype(entry->shortcut.size()))));
+    if (handler)
+        connect(action, &QAction::triggered, this, std::move(handler));
+    else
+        action->setEnabled(false);
+    return action;
+}
+
+QAction *MainWindow::addItem(QMenu *menu, const char *objectName, void (MainWindow::*handler)())
+{
+    return addItem(menu, objectName, handler ? std::function<void()>([this, handler] { (this->*handler)(); })
+                                             : std::function<void()>());
+}
+
+QAction *MainWindow::addChoice(QMenu *menu, QAction *item)
+{
+    // One group per menu: the items are drawn as a choice of one. The check
+    // marks follow the work (updateCheckMarks), so the group may hold none.
+    auto *group = menu->findChild<QActionGroup *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!group) {
+        group = new QActionGroup(menu);
+        group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    }
+    item->setCheckable(true);
+    group->addAction(item);
+    return item;
+}
+
+void MainWindow::createMenus()
+{
+    m_fileMenu = addMenu(nullptr, "FileMenu");
+    addItem(m_fileMenu, "FileNewItem", &MainWindow::FileNewItemClick);
+    addItem(m_fileMenu, "FileOpenItem", &MainWindow::FileOpenItemClick);
+    addItem(m_fileMenu, "FileSaveItem", &MainWindow::FileSaveItemClick);
+    addItem(m_fileMenu, "FileSaveAsItem", &MainWindow::FileSaveAsItemClick);
+    m_fileMenu->addSeparator();
+    addItem(m_fileMenu, "PrintItem");
+    m_fileMenu->addSeparator();
+    addItem(m_fileMenu, "FindContactItem");
+    addItem(m_fileMenu, "FindCoilItem");
+    m_fileMenu->addSeparator();
+    addItem(m_fileMenu, "SaveAsV22Item", &MainWindow::SaveAsV22ItemClick);
+    m_fileMenu->addSeparator();
+    addItem(m_fileMenu, "FileExitItem", &MainWindow::FileExitItemClick);
+
+    m_parametersMenu = addMenu(nullptr, "ParametersMenu");
+    for (const char *name :
+         {"DiscreteInputsMenuItem", "DiscreteOutputsMenuItem", "AuxillariesMenuItem", "TimersMenuItem",
+          "TimerTicksMenuItem", "CountersMenuItem", "CounterComparatorsMenuItem", "FastInputScalerMenuItem",
+          "StateMachineMenuItem", "KeysMenuItem", "_0_10V_AnalogInputsMenuItem", "AnalogComparatorsMenuItem",
+          "PswdMenuItem", "CfgFlgMenuItem", "SystemFlagsMenuItem", "DateTimeSettingsMenuItem",
+          "YearlyAlarmsMenuItem", "WeeklyAlarmsMenuItem", "RunTimeScreenMenuItem", "LCDMenuDesignerMenuItem",
+          "PX3MenuDesignerMenuItem"})
+        addItem(m_parametersMenu, name);
+    m_parametersMenu->findChild<QAction *>(QStringLiteral("DateTimeSettingsMenuItem"))->setVisible(false);
+    m_parametersMenu->findChild<QAction *>(QStringLiteral("LCDMenuDesignerMenuItem"))->setVisible(false);
+
+    QMenu *diagram = addMenu(nullptr, "DiagramMenu");
+    addChoice(diagram, addItem(diagram, "LadderModeMenuItem", &MainWindow::LadderModeMenuItemClick));
+    addChoice(diagram, addItem(diagram, "ElectricalModeMenuItem", &MainWindow::ElectricalModeMenuItemClick));
+    connect(diagram, &QMenu::aboutToShow, this, &MainWindow::updateCheckMarks);
+
+    // The panels these items govern belong to the simulation; each item only
+    // remembers whether its panel is wanted, and all start wanted.
+    m_viewMenu = addMenu(nullptr, "ViewMenu");
+    for (const char *name : {"ShowDInMenuItem", "ShowDQMenuItem", "ShowAuxMenuItem", "ShowTmrMenuItem",
+                             "ShowCntMenuItem", "ShowCntCmpMenuItem", "ShowSmAMenuItem", "ShowSmBMenuItem",
+                             "ShowKeysMenuItem", "ShowAnCmpMenuItem", "ShowPswdMenuItem", "ShowRTCWAMenuItem", "",
+                             "ShowAnalogInputsMenuItem", "", "ShowLCDMenuItem"}) {
+        if (!*name) {
+            m_viewMenu->addSeparator();
+            continue;
+        }
+        QAction *item = m_viewMenu->addAction(QString());
+        item->setObjectName(QString::fromLatin1(name));
+        item->setCheckable(true);
+        item->setChecked(true);
+    }
+
+    QMenu *language = addMenu(nullptr, "LanguageMenu");
+    addChoice(language, addItem(language, "TurkishMenuItem", &MainWindow::TurkishMenuItemClick));
+    addChoice(language, addItem(language, "EnglishMenuItem", &MainWindow::EnglishMenuItemClick));
+    connect(language, &QMenu::aboutToShow, this, &MainWindow::updateCheckMarks);
+
+    m_dataTransferMenu = addMenu(nullptr, "DataTransferMenu");
+    QMenu *port = addMenu(m_dataTransferMenu, "PortMenuItem");
+    for (int i = 0; i < 4; ++i) {
+        addChoice(port, addItem(port, PortItems[i], [this, i] { PortItemClick(i + 1); }));
+    }
+    connect(port, &QMenu::aboutToShow, this, &MainWindow::updateCheckMarks);
+    QMenu *speed = addMenu(m_dataTransferMenu, "CommSpeedMenuItem");
+    for (int i = 0; i < 2; ++i) {
+        addChoice(speed, addItem(speed, SpeedItems[i], [this, i] { CommSpeedItemClick(i + 1); }));
+    }
+    connect(speed, &QMenu::aboutToShow, this, &MainWindow::updateCheckMarks);
+    m_dataTransferMenu->addSeparator();
+    addItem(m_dataTransferMenu, "DownloadMenuItem");
+    addItem(m_dataTransferMenu, "EraseSoftwareMenuItem");
+    addItem(m_dataTransferMenu, "CheckDeviceMenuItem");
+    addItem(m_dataTransferMenu, "ResetDeviceMenuItem");
+    m_dataTransferMenu->addSeparator();
+    addItem(m_dataTransferMenu, "CalibrationMenuItem");
+
+    m_miscellaneousMenu = addMenu(nullptr, "MiscellaneousMenu");
+    addItem(m_miscellaneousMenu, "AboutMenuItem", &MainWindow::AboutMenuItemClick);
+    addItem(m_miscellaneousMenu, "_4_20mA_ConversionMenuItem");
+}
+
+void MainWindow::createGrid()
+{
+    m_model = new LadderModel(m_document, this);
+    m_grid = new QTableView(centralWidget());
+    m_grid->setObjectName(QStringLiteral("LadderDrawGrid"));
+    m_grid->setModel(m_model);
+    m_grid->move(GridLeft, GridTop);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    m_grid->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_grid->setCornerButtonEnabled(false);
+    m_grid->setWordWrap(false);
+    // A light current-cell mark keeps the operand label readable.
+    QPalette light = m_grid->palette();
+    light.setColor(QPalette::Highlight, QColor(204, 228, 247));
+    light.setColor(QPalette::HighlightedText, light.color(QPalette::Text));
+    m_grid->setPalette(light);
+
+    // The horizontal header is the grid's fixed top row; line numbers are column 0.
+    QHeaderView *header = m_grid->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    header->setFixedHeight(LadderModel::HeaderHeight);
+    header->setHighlightSections(false);
+    for (int c = 0; c < LadderModel::Comment; ++c)
+        m_grid->setColumnWidth(c, LadderModel::columnWidth(c));
+    QHeaderView *lines = m_grid->verticalHeader();
+    lines->hide();
+    lines->setSectionResizeMode(QHeaderView::Fixed);
+    lines->setMinimumSectionSize(1);
+    lines->setDefaultSectionSize(LadderModel::LineHeight);
+
+    m_grid->setCurrentIndex(m_model->index(0, LadderModel::Contact1));
+    Timer4Timer();
+}
+
+void MainWindow::Initialize_All()
+{
+    m_document.newWork();
+    m_savedGridCell = {};
+    UpdateMainFormCaption();
+    UpdateLanguage();
+    repaintGrid();
+}
+
+void MainWindow::UpdateMainFormCaption() { setWindowTitle(QString::fromStdString(m_document.caption())); }
+
+void MainWindow::UpdateLanguage()
+{
+    const Language lang = language();
+    for (const MenuCaption &entry : menuCaptions()) {
+        const QString name = QString::fromLatin1(entry.objectName.data(), qsizetype(entry.objectName.size()));
+        const QString text = captionText(entry, lang);
+        if (auto *menu = findChild<QMenu *>(name))
+            menu->setTitle(text);
+        else if (auto *action = findChild<QAction *>(name))
+            action->setText(text);
+        else if (auto *button = findChild<QPushButton *>(name))
+            button->setText(text);
+    }
+    if (!m_warningPanel->isHidden())
+        m_warningPanel->setText(warningPanelWord(m_warningWordIndex, lang));
+    updateCheckMarks();
+    UpdateMainFormCaption();
+    repaintGrid();
+    update();
+}
+
+void MainWindow::updateCheckMarks()
+{
+    const Work &work = m_document.work();
+    auto check = [this](const char *name, bool on) {
+        if (auto *action = findChild<QAction *>(QString::fromLatin1(name)))
+            action->setChecked(on);
+    };
+    check("TurkishMenuItem", language() == Language::Turkish);
+    check("EnglishMenuItem", language() == Language::English);
+    check("LadderModeMenuItem", work.DiagramMode == 0);
+    check("ElectricalModeMenuItem", work.DiagramMode == 1);
+    for (int i = 0; i < 4; ++i)
+        check(PortItems[i], work.CommPort == i + 1);
+    for (int i = 0; i < 2; ++i)
+        check(SpeedItems[i], work.CommSpeed == i + 1);
+}
+
+bool MainWindow::ConfirmExit() { return m_document.ConfirmExit(); }
+
+bool MainWindow::FormCloseQuery() { return ConfirmExit(); }
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (FormCloseQuery()) {
+        m_welcome->close();
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    Timer4Timer();
+}
+
+void MainWindow::repaintGrid()
+{
+    m_model->refresh();
+    m_grid->viewport()->update();
+}
+
+void MainWindow::afterOpen()
+{
+    UpdateLanguage();
+    repaintGrid();
+}
+
+QString MainWindow::askFileName(bool save)
+{
+    const QString title = QString::fromStdString(messageText(save ? 45 : 46, language()));
+    QFileDialog dialog(this, title, QDir::currentPath(), QStringLiteral("LADDER (*.ldr)"));
+    dialog.setObjectName(save ? QStringLiteral("SaveDialog") : QStringLiteral("OpenDialog"));
+    dialog.setDefaultSuffix(QStringLiteral("ldr"));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+void MainWindow::reportSaveFailure(const SaveFailure &failure)
+{
+    // Refusals have been explained by the document already.
+    if (failure.error != SaveError::RefusedForVer22)
+        m_dialogs.errorText(failure.detail);
+}
+
+void MainWindow::openPath(const QString &path)
+{
+    m_document.OpenLadderFile(toPath(path));
+    afterOpen();
+}
+
+bool MainWindow::saveAsPath(const QString &path)
+{
+    const auto saved = m_document.saveAs(toPath(path));
+    if (!saved)
+        reportSaveFailure(saved.error());
+    UpdateMainFormCaption();
+    return bool(saved);
+}
+
+bool MainWindow::saveAsVer22Path(const QString &path)
+{
+    const auto saved = m_document.saveAsVer22(toPath(path));
+    if (!saved)
+        reportSaveFailure(saved.error());
+    UpdateMainFormCaption();
+    return bool(saved);
+}
+
+void MainWindow::FileNewItemClick()
+{
+    if (!m_document.confirmNew())
+        return;
+    Initialize_All();
+}
+
+void MainWindow::FileOpenItemClick()
+{
+    if (!m_document.confirmOpen())
+        return;
+    const QString path = askFileName(false);
+    if (!path.isEmpty())
+        openPath(path);
+}
+
+void MainWindow::FileSaveItemClick()
+{
+    if (m_document.fileName().empty()) {
+        FileSaveAsItemClick();
+        return;
+    }
+    const auto saved = m_document.save();
+    if (!saved)
+        reportSaveFailure(saved.error());
+    UpdateMainFormCaption();
+}
+
+void MainWindow::FileSaveAsItemClick()
+{
+    const QString path = askFileName(true);
+    if (!path.isEmpty())
+        saveAsPath(path);
+}
+
+void MainWindow::SaveAsV22ItemClick()
+{
+    // Refuse before asking for a name the work could not be saved under anyway.
+    if (m_document.refuseVer22())
+        return;
+    const QString path = askFileName(true);
+    if (!path.isEmpty())
+        saveAsVer22Path(path);
+}
+
+void MainWindow::FileExitItemClick() { close(); }
+
+void MainWindow::LadderModeMenuItemClick()
+{
+    m_document.work().DiagramMode = 0;
+    updateCheckMarks();
+    repaintGrid();
+}
+
+void MainWindow::ElectricalModeMenuItemClick()
+{
+    m_document.work().DiagramMode = 1;
+    updateCheckMarks();
+    repaintGrid();
+}
+
+void MainWindow::TurkishMenuItemClick()
+{
+    m_document.work().LanguageFlag = 1;
+    UpdateLanguage();
+}
+
+void MainWindow::EnglishMenuItemClick()
+{
+    m_document.work().LanguageFlag = 0;
+    UpdateLanguage();
+}
+
+void MainWindow::PortItemClick(int port)
+{
+    m_document.work().CommPort = port;
+    updateCheckMarks();
+}
+
+void MainWindow::CommSpeedItemClick(int speed)
+{
+    m_document.work().CommSpeed = speed;
+    updateCheckMarks();
+}
+
+void MainWindow::AboutMenuItemClick()
+{
+    AboutForm about(language(), this);
+    about.exec();
+}
+
+void MainWindow::setSimulating(bool on)
+{
+    m_simulating = on;
+    m_editorButton->setEnabled(on);
+    // Simulation is entered by its own command, which is not part of the editor yet.
+    m_simulationButton->setEnabled(false);
+    m_viewMenu->menuAction()->setEnabled(on);
+    for (QMenu *menu : {m_fileMenu, m_parametersMenu, m_dataTransferMenu, m_miscellaneousMenu})
+        menu->menuAction()->setEnabled(!on);
+}
+
+void MainWindow::EditorButtonClick()
+{
+    setSimulating(false);
+    m_grid->setCurrentIndex(m_model->index(m_savedGridCell.y(), m_savedGridCell.x()));
+    m_grid->setFocus();
+    repaintGrid();
+}
+
+void MainWindow::showWarningPanel(bool show)
+{
+    if (show) {
+        m_warningWordIndex = 1;
+        m_warningPanel->setText(warningPanelWord(m_warningWordIndex, language()));
+        m_warningPanel->show();
+        m_timer2.start();
+    } else {
+        m_timer2.stop();
+        m_warningPanel->hide();
+    }
+}
+
+void MainWindow::Timer2Timer()
+{
+    m_warningWordIndex = m_warningWordIndex % 4 + 1;
+    m_warningPanel->setText(warningPanelWord(m_warningWordIndex, language()));
+}
+
+void MainWindow::Timer3Timer()
+{
+    if (m_welcomeCountdown < 0)
+        return; // the sequence has ended
+    --m_welcomeCountdown;
+    ++m_welcomeTicks;
+    if (m_welcomeTicks == 2)
+        m_welcome->showCentred();
+    if (m_welcomeCountdown == 1)
+        m_welcome->close();
+    if (m_welcomeCountdown < 0) {
+        m_timer3.stop();
+        if (m_arguments.size() == 1)
+            openPath(m_arguments.constFirst());
+    }
+}
+
+void MainWindow::Timer4Timer()
+{
+    // The grid fills the window's client area below the button row. The comment
+    // column takes what the fixed columns, the frame and the scroll bar leave.
+    const QSize area = centralWidget()->size();
+    const int width = std::max(area.width() - 2 * GridLeft, LadderModel::FixedColumnsWidth + 122);
+    const int height = std::max(area.height() - GridTop - 8, 200);
+    m_grid->resize(width, height);
+    m_grid->setColumnWidth(LadderModel::Comment, width - LadderModel::FixedColumnsWidth - 22);
+}
+
+} // namespace px3

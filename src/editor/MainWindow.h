@@ -1,0 +1,131 @@
+#pragma once
+
+// The main window: owns the one open work, hosts the ladder grid and reaches
+// every command through its menu bar. All file logic lives in Document; this
+// window asks for file names, calls it and keeps the screen in step.
+
+#include "LadderInformationForm.h"
+#include "storage/Document.h"
+
+#include <QMainWindow>
+#include <QPoint>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTableView;
+
+namespace px3 {
+
+class LadderModel;
+class WelcomeForm;
+
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    enum class Welcome { Show, Skip };
+
+    static constexpr int GridLeft = 10;
+    static constexpr int GridTop = 28;
+
+    // arguments as the program got them, program name first; exactly one more
+    // names a work file that is opened when the welcome sequence ends.
+    explicit MainWindow(const QStringList &arguments = {}, Welcome welcome = Welcome::Show,
+                        QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    Document &document() { return m_document; }
+    GuiDialogs &dialogs() { return m_dialogs; }
+    QTableView *ladderGrid() const { return m_grid; }
+    LadderModel *ladderModel() const { return m_model; }
+    QLabel *warningPanel() const { return m_warningPanel; }
+    WelcomeForm *welcomeForm() const { return m_welcome; }
+    bool simulating() const { return m_simulating; }
+
+    // The file commands with the file dialog already answered.
+    void openPath(const QString &path);
+    bool saveAsPath(const QString &path);
+    bool saveAsVer22Path(const QString &path);
+
+    void Initialize_All();
+    void UpdateMainFormCaption();
+    void UpdateLanguage();
+    bool ConfirmExit();
+    bool FormCloseQuery();
+
+    // Shown by the warnings check when it finds warnings, hidden otherwise.
+    void showWarningPanel(bool show);
+
+    void FileNewItemClick();
+    void FileOpenItemClick();
+    void FileSaveItemClick();
+    void FileSaveAsItemClick();
+    void SaveAsV22ItemClick();
+    void FileExitItemClick();
+    void LadderModeMenuItemClick();
+    void ElectricalModeMenuItemClick();
+    void TurkishMenuItemClick();
+    void EnglishMenuItemClick();
+    void PortItemClick(int port);
+    void CommSpeedItemClick(int speed);
+    void AboutMenuItemClick();
+    void EditorButtonClick();
+
+    void Timer2Timer();
+    void Timer3Timer();
+    void Timer4Timer();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void createMenus();
+    void createGrid();
+    QMenu *addMenu(QMenu *parent, const char *objectName);
+    // An item without a handler belongs to a window that does not exist yet and stays disabled.
+    QAction *addItem(QMenu *menu, const char *objectName, void (MainWindow::*handler)() = nullptr);
+    QAction *addItem(QMenu *menu, const char *objectName, std::function<void()> handler);
+    QAction *addChoice(QMenu *menu, QAction *item);
+    void updateCheckMarks();
+    void setSimulating(bool on);
+    void repaintGrid();
+    void afterOpen();
+    QString askFileName(bool save);
+    void reportSaveFailure(const SaveFailure &failure);
+    Language language() const { return m_document.language(); }
+
+    GuiDialogs m_dialogs;
+    Document m_document;
+    QStringList m_arguments; // without the program name
+
+    QTableView *m_grid = nullptr;
+    LadderModel *m_model = nullptr;
+    QLabel *m_warningPanel = nullptr;
+    QPushButton *m_editorButton = nullptr;
+    QPushButton *m_simulationButton = nullptr;
+    WelcomeForm *m_welcome = nullptr;
+
+    QMenu *m_fileMenu = nullptr;
+    QMenu *m_parametersMenu = nullptr;
+    QMenu *m_viewMenu = nullptr;
+    QMenu *m_dataTransferMenu = nullptr;
+    QMenu *m_miscellaneousMenu = nullptr;
+
+    QTimer m_timer2; // warning panel words
+    QTimer m_timer3; // welcome sequence
+    QTimer m_timer4; // grid fitting
+    int m_warningWordIndex = 1;
+    int m_welcomeCountdown = 40;
+    int m_welcomeTicks = 0;
+    bool m_simulating = false;
+    QPoint m_savedGridCell; // column, row when the simulation started
+};
+
+} // namespace px3
