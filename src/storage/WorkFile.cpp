@@ -5,12 +5,6 @@
 
 namespace px3 {
 
-KeyStream::KeyStream(std::span<const Byte> seed)
-{
-    m_state.fill(0);
-    std::copy_n(seed.begin(), std::min<std::size_t>(seed.size(), m_state.size()), m_state.begin());
-}
-
 std::size_t GetLadderWorkFileSize(std::int32_t version)
 {
     switch (version) {

@@ -22,20 +22,26 @@ inline constexpr std::size_t Ver11FileSize = 25760;
 
 using Seed = std::array<Byte, 10>;
 
-// The scrambling key stream: k = (S[2] * S[6]) mod 255 + 1 on a ten-byte state.
+// The scrambling key stream on a ten-byte state S: k = (S[2] * S[6]) mod 255 + 1,
+// then S[9] := k and S[0..8] := S[1..9]. S[0], S[1] and S[9] of the seed never
+// feed a key, and each new key lands at S[8]: the state is a sliding window over
+// the seed bytes S[0..8] followed by the keys, which a ring buffer walks without
+// shifting.
 class KeyStream
 {
 public:
-    explicit KeyStream(const Seed &seed) : m_state(seed) {}
-    explicit KeyStream(std::span<const Byte> seed);
+    explicit KeyStream(std::span<const Byte> seed)
+    {
+        for (std::size_t i = 0; i < 9; ++i)
+            m_ring[i] = i < seed.size() ? seed[i] : 0;
+    }
+    explicit KeyStream(const Seed &seed) : KeyStream(std::span<const Byte>(seed)) {}
     Byte next()
     {
-        const Byte k = static_cast<Byte>((unsigned(m_state[2]) * unsigned(m_state[6])) % 255 + 1);
-        // k enters at the top first, then everything shifts down by one: S[8]
-        // and S[9] both hold k afterwards and the old S[9] is gone.
-        m_state[9] = k;
-        for (int i = 0; i < 9; ++i)
-            m_state[i] = m_state[i + 1];
+        const Byte k = static_cast<Byte>(
+            (unsigned(m_ring[(m_next - 7) & 15]) * unsigned(m_ring[(m_next - 3) & 15])) % 255 + 1);
+        m_ring[m_next & 15] = k;
+        ++m_next;
         return k;
     }
     void apply(std::span<Byte> data)
@@ -45,7 +51,8 @@ public:
     }
 
 private:
-    Seed m_state;
+    std::array<Byte, 16> m_ring{};
+    std::size_t m_next = 9; // index in the window sequence the next key takes
 };
 
 // 109368 for 514, 117300 for 515 and 20 for any other code.
