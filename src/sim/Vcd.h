@@ -1,0 +1,42 @@
+#pragma once
+
+// A timing diagram of a simulation run as a Value Change Dump, the format
+// GTKWave and other waveform viewers open: one signal per used operand,
+// the running values of the used timers, counters and state machines, and
+// the LCD's screen and backlight. Time runs in milliseconds.
+
+#include "Script.h"
+
+#include <ostream>
+#include <string_view>
+#include <vector>
+
+namespace px3 {
+
+// The signals of a work's timing diagram, in operand order.
+std::vector<Probe> timingProbes(const Work &work);
+
+class VcdWriter
+{
+public:
+    VcdWriter(std::ostream &out, std::vector<Probe> probes);
+
+    // The declarations, under a scope of this name.
+    void writeHeader(std::string_view scope);
+    // Records what changed since the last sample, at the simulation's time.
+    void sample(const Simulation &sim);
+
+    const std::vector<Probe> &probes() const { return m_probes; }
+
+private:
+    void writeValue(std::size_t i, std::int64_t v);
+
+    std::ostream &m_out;
+    std::vector<Probe> m_probes;
+    std::vector<std::string> m_ids;
+    std::vector<std::int64_t> m_last;
+    std::int64_t m_lastTime = -1;
+    bool m_first = true;
+};
+
+} // namespace px3

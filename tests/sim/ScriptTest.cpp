@@ -1,0 +1,143 @@
+// The script language itself and the timing diagram it can record.
+
+#include "Fixture.h"
+
+#include "sim/Vcd.h"
+
+using namespace px3;
+using namespace simtest;
+
+namespace {
+
+std::unique_ptr<Work> lampWork()
+{
+    auto w = newWork();
+    w->runTimeScreens[0][0].setLine1("READY");
+    w->timer(1).setTA(15);
+    rung(*w, 1, "DIn1", "Tmr1:start");
+    rung(*w, 2, "Tmr1", "DQ1");
+    return w;
+}
+
+TEST(Script, FailedExpectsAreReportedAndTheRunGoesOn)
+{
+    const auto w = lampWork();
+    const Played r = play(*w, "set DIn1 1\n"
+                              "expect DQ1 1\n"
+                              "wait 1.5s   # the timer runs out\n"
+                              "expect DQ1 1\n"
+                              "expect LCD.row1 \"nothing\"\n"
+                              "print DQ1 Tmr1.value dq1\n");
+    EXPECT_FALSE(r.outcome.error);
+    EXPECT_EQ(r.outcome.failedExpects, 2);
+    EXPECT_EQ(r.output, "line 2: expected DQ1=1, got 0\n"
+                        "line 5: expected LCD.row1=\"nothing\", got \"READY           \"\n"
+                        "t=1.5 DQ1=1 Tmr1.value=0 dq1=1\n");
+}
+
+TEST(Script, DurationsAreWholeTicks)
+{
+    const auto w = newWork();
+    struct Wait
+    {
+        const char *text;
+        int ticks;
+    };
+    for (const Wait &c :
+         {Wait{"2.5s", 25}, Wait{"300ms", 3}, Wait{"2m", 1200}, Wait{"0.1s", 1}, Wait{"1h", 36000}, Wait{".5s", 5}}) {
+        const Played r = play(*w, std::string("wait ") + c.text + "\nprint DIn1\n");
+        ASSERT_FALSE(r.outcome.error) << c.text;
+        EXPECT_EQ(r.output, "t=" + simulatedTime(c.ticks) + " DIn1=0\n") << c.text;
+    }
+}
+
+TEST(Script, MistakesStopTheRunAtTheirLine)
+{
+    const auto w = lampWork();
+    struct Bad
+    {
+        const char *line;
+        const char *message;
+    };
+    const Bad cases[] = {
+        {"jump DIn1", "unknown command 'jump'"},
+        {"press DIn99", "unknown name 'DIn99'"},
+        {"set Tmr1 1", "'Tmr1' cannot be set (DIn, Key, DQ and Aux can)"},
+        {"set DIn1 2", "set takes 0 or 1, not '2'"},
+        {"press DQ1", "'DQ1' has no button to press (DIn, Key and Pswd have)"},
+        {"wait 150ms", "'150ms' is no duration in whole tenths of a second (2.5s, 300ms, 2m, 1h)"},
+        {"wait 5", "'5' is no duration in whole tenths of a second (2.5s, 300ms, 2m, 1h)"},
+        {"tick -1", "tick needs a count of 0 or more, not '-1'"},
+        {"analog PTC1 151", "a PTC temperature is -50..150 degrees, not '151'"},
+        {"analog AnIn5 3", "unknown analog input 'AnIn5' (PTC1, PTC2, AnIn1..AnIn4)"},
+        {"clock 2008-01-01 00:00", "clock needs YYYY-MM-DD HH:MM with a year of 2009..2099"},
+        {"clock 2012-01-01 24:00", "clock needs YYYY-MM-DD HH:MM with a year of 2009..2099"},
+        {"expect DQ1 on", "DQ1 is compared with a number, not 'on'"},
+        {"expect LCD.row1 HELLO", "LCD.row1 is compared with a quoted text"},
+        {"expect LCD.row1 \"HELLO", "unterminated quoted text"},
+        {"print", "print needs at least one name"},
+    };
+    for (const Bad &c : cases) {
+        const Played r = play(*w, std::string("# a comment\n\nset DIn1 1\n") + c.line + "\nprint DQ1\n");
+        ASSERT_TRUE(r.outcome.error) << c.line;
+        EXPECT_EQ(r.outcome.error->line, 4) << c.line;
+        EXPECT_EQ(r.outcome.error->message, c.message);
+        EXPECT_EQ(r.output, "") << "nothing after the faulty line runs";
+    }
+}
+
+TEST(Script, HashInsideQuotesIsNoComment)
+{
+    auto w = newWork();
+    w->runTimeScreens[0][0].setLine1("A#B");
+    w->runTimeScreens[0][0].setLine2("\xB0"
+                                     "C"); // degree sign in code page 1254
+    const Played r = play(*w, "expect LCD.row1 \"A#B\" # the welcome line\nexpect LCD.row2 \"°C\"\n");
+    EXPECT_TRUE(r.outcome.ok()) << r.output;
+}
+
+TEST(Script, NamesIgnoreCase)
+{
+    ASSERT_TRUE(parseProbe("din5"));
+    EXPECT_EQ(parseProbe("din5")->name, "DIn5");
+    EXPECT_EQ(parseProbe("POWERONRST")->name, "PowerONRst");
+    EXPECT_EQ(parseProbe("smaen")->kind, ProbeKind::MachineInputBit);
+    EXPECT_EQ(parseProbe("SmAIn3")->number, 7);
+    EXPECT_FALSE(parseProbe("Tmr33"));
+    EXPECT_FALSE(parseProbe("Scr0"));
+}
+
+TEST(Vcd, RecordsUsedOperandsAndValuesAsTheyChange)
+{
+    const auto w = lampWork();
+    Simulation sim(*w);
+    sim.start();
+    std::ostringstream vcd;
+    VcdWriter writer(vcd, timingProbes(*w));
+    writer.writeHeader("lamp");
+    writer.sample(sim);
+    std::ostringstream out;
+    ScriptRunner runner(sim, out);
+    runner.setStepObserver([&] { writer.sample(sim); });
+    ASSERT_TRUE(runner.run("set DIn1 1\nwait 1.5s\nset DIn1 0\n").ok());
+
+    std::vector<std::string> names;
+    for (const Probe &p : writer.probes())
+        names.push_back(p.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"DIn1", "DQ1", "Tmr1", "Tmr1.value", "LCD.screen", "LCD.backlight"}));
+
+    const std::string text = vcd.str();
+    EXPECT_NE(text.find("$timescale 1ms $end\n$scope module lamp $end\n"), std::string::npos);
+    EXPECT_NE(text.find("$var wire 1 ! DIn1 $end\n"), std::string::npos);
+    EXPECT_NE(text.find("$var integer 32 $ Tmr1_value $end\n"), std::string::npos);
+    EXPECT_NE(text.find("$enddefinitions $end\n#0\n$dumpvars\n0!\n0\"\n0#\nb1111 $\nb0 %\n1&\n$end\n"),
+              std::string::npos)
+        << text;
+    // DIn1 at 0 ms; the timer ticks down from 100 ms and runs out at 1.5 s.
+    EXPECT_NE(text.find("$end\n1!\n#100\nb1110 $\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("#1500\n1\"\n1#\nb0 $\n0!\n0\"\n0#\nb1111 $\n"), std::string::npos) << text;
+    // The welcome screen gives way to the I/O states screen at 3 s: not reached.
+    EXPECT_EQ(text.find("#3000"), std::string::npos);
+}
+
+} // namespace
