@@ -7,6 +7,8 @@
 // be read (missing or unreadable files, bad JSON).
 
 #include "cmd_check.h"
+#include "cmd_device.h"
+#include "cmd_simulate.h"
 #include "model/Messages.h"
 #include "model/Work.h"
 #include "storage/Document.h"
@@ -124,6 +126,31 @@ int runExport(const Invocation &inv);
 int runImport(const Invocation &inv);
 int runNew(const Invocation &inv);
 int runCheck(const Invocation &inv);
+int runDevice(const Invocation &inv);
+int runSimulate(const Invocation &inv);
+
+constexpr OptionSpec CompileOptions[] = {{"-o", "--output", "PREFIX", "write PREFIX.program.bin and PREFIX.parameter.bin"}};
+constexpr OptionSpec PortOption{"", "--port", "PORT", "COM1..COM4 (PX3_COM1..4 or the detected ports) or a device path"};
+constexpr OptionSpec SpeedOption{"", "--speed", "fast|normal", "transfer speed (default: the work's setting)"};
+constexpr OptionSpec YesOption{"", "--yes", "", "answer Yes to the device's questions"};
+constexpr OptionSpec NoOption{"", "--no", "", "answer No to the device's questions (also the default off a terminal)"};
+constexpr OptionSpec DownloadOptions[] = {PortOption, SpeedOption, YesOption, NoOption};
+constexpr OptionSpec EraseOptions[] = {PortOption, YesOption, NoOption};
+constexpr OptionSpec PortOptions[] = {PortOption};
+constexpr OptionSpec VerifyOptions[] = {PortOption, SpeedOption};
+constexpr OptionSpec EmulateOptions[] = {
+    {"", "--type", "CODE", "device type code (default 0x0142, PX3-101-K)"},
+    {"", "--firmware", "VERSION", "firmware version, 0x0203 or 2.3 (default)"},
+    {"", "--fault-rate", "R", "drop or corrupt this fraction of the bytes, both ways"},
+    {"", "--wire-timing", "", "every byte takes its time at 56000 baud"},
+    {"", "--seed", "N", "seed of the line faults (default 1)"},
+    {"", "--memory", "PREFIX", "load PREFIX.program.bin/.parameter.bin at start, save them at exit"},
+};
+
+constexpr OptionSpec SimulateFlags[] = {
+    {"", "--script", "FILE|-", "the script to run (- for stdin); without it, print the state after the start"},
+    {"", "--vcd", "OUT.vcd", "write a timing diagram of the run (Value Change Dump)"},
+};
 
 constexpr Command Commands[] = {
     {"info", "WORK", "Show the settings of a work and what its ladder diagram uses.", {}, 1, 1, runInfo},
@@ -132,6 +159,19 @@ constexpr Command Commands[] = {
      1, runImport},
     {"new", "-o WORK", "Write a new, empty work file.", WriteWorkOptions, 0, 0, runNew},
     {"check", "WORK", "Run the syntax check, then list the warnings (exit 1 on a fault).", {}, 1, 1, runCheck},
+    {"compile", "WORK -o PREFIX", "Build the controller's program and parameter images of a work.", CompileOptions, 1, 1,
+     runDevice},
+    {"download", "WORK [--port PORT] [--speed fast|normal] [--yes|--no]", "Download a work to the controller.",
+     DownloadOptions, 1, 1, runDevice},
+    {"erase", "[--port PORT] [--yes|--no]", "Erase the controller's program.", EraseOptions, 0, 0, runDevice},
+    {"identify", "[--port PORT]", "Show the controller's model and firmware version.", PortOptions, 0, 0, runDevice},
+    {"reset", "[--port PORT] [--yes|--no]", "Reset (reboot) the controller.", EraseOptions, 0, 0, runDevice},
+    {"verify", "WORK [--port PORT] [--speed fast|normal]",
+     "Tell whether the controller holds exactly this work (reads only).", VerifyOptions, 1, 1, runDevice},
+    {"emulate", "[--type CODE] [--firmware VERSION] [--fault-rate R] [--wire-timing]",
+     "Play a controller on a new pseudo-terminal until stopped; prints 'port: PATH'.", EmulateOptions, 0, 0, runDevice},
+    {"simulate", "WORK [--script FILE|-] [--vcd OUT.vcd]",
+     "Simulate a work, driven by a script (exit 1 when an expect fails).", SimulateFlags, 1, 1, runSimulate},
     {"help", "[COMMAND]", "Show help for the tool or for one command.", {}, 0, 1, runHelp},
 };
 
@@ -486,6 +526,20 @@ int runCheck(const Invocation &inv)
     if (const auto code = openWork(doc, dialogs, inv.args[0]))
         return *code;
     return px3cli::runCheckCommand(doc.work(), inv.language, std::cout);
+}
+
+int runDevice(const Invocation &inv)
+{
+    return px3cli::runDeviceCommand(inv.command->name, inv.args, inv.options, inv.language);
+}
+
+int runSimulate(const Invocation &inv)
+{
+    CliDialogs dialogs(inv.language);
+    px3::Document doc(dialogs);
+    if (const auto code = openWork(doc, dialogs, inv.args[0]))
+        return *code;
+    return px3cli::simulate(doc.work(), dialogs, {inv.args[0], inv.option("--script"), inv.option("--vcd")});
 }
 
 } // namespace

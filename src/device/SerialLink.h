@@ -1,0 +1,100 @@
+#pragma once
+
+// The PC's end of the serial link: the port opened with the controller's line
+// settings, the link key, the count of failed exchanges, the three exchanges
+// and one sender per command. Senders take the addresses and words they send
+// and hand back what they read; the device operations keep the images and the
+// PC's copies of the controller's addresses.
+
+#include "Protocol.h"
+#include "SerialPort.h"
+
+#include "model/Messages.h"
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <span>
+#include <string>
+
+namespace px3 {
+
+class SerialLink
+{
+public:
+    explicit SerialLink(SerialPort &port) : m_port(port) {}
+
+    // Opens and configures the port; message 33 when that fails. The link
+    // then runs without a port and every exchange fails.
+    bool OpenCommPort(const std::string &path, Dialogs &dialogs);
+    void CloseCommPort();
+    bool portOpen() const { return m_open; }
+
+    // The start of every device operation: the random source reseeded, no
+    // failures counted, the fixed link key.
+    void startOperation(std::uint32_t seed);
+
+    int CommErrorCount() const { return m_commErrorCount; }
+    Byte linkKey() const { return m_linkKey; }
+    void setLinkKey(Byte key) { m_linkKey = key; }
+
+    // --- exchanges; each failure adds one to CommErrorCount ---
+    bool SendCommand(Byte code, Byte p1, Byte p2);
+    // The last good reply's value: byte 2 × 256 + byte 1.
+    std::uint16_t replyWord() const { return m_reply.word(); }
+    Byte replyByte() const { return m_reply.p1; }
+    bool ReadBlock(Byte code, Byte p1, Byte p2);
+    const BlockWordsArray &receivedWords() const { return m_receivedWords; }
+    bool WriteBlock(Byte code, Byte p1, Byte p2, std::span<const std::uint16_t, BlockWords> words);
+
+    // The first contact of a download: 66 zero bytes, unscrambled, nothing
+    // read back, the result ignored.
+    void sendZeroBlock();
+
+    // --- command senders ---
+    bool KeyExchange();
+    bool KeyReset();
+    bool Ping();
+    std::optional<std::uint16_t> ReadDeviceType();
+    std::optional<std::uint16_t> ReadFirmwareVersion();
+    bool Service(Byte subCommand, Byte argument);
+
+    bool SetProgramReadAddress(std::uint16_t address);
+    bool SetProgramWriteAddress(std::uint16_t address);
+    bool SetParameterReadAddress(std::uint16_t address);
+    bool SetParameterWriteAddress(std::uint16_t address);
+    std::optional<std::uint16_t> ReadProgramWord(std::uint16_t readAddress);
+    std::optional<std::uint16_t> ReadParameterWord(std::uint16_t readAddress);
+    bool WriteProgramWord(std::uint16_t word);
+    bool WriteParameterWord(std::uint16_t word);
+    std::optional<BlockWordsArray> ReadProgramBlock();
+    std::optional<BlockWordsArray> ReadParameterBlock();
+    bool WriteProgramBlock(std::span<const std::uint16_t, BlockWords> words);
+
+    // Every byte moved over the port so far, both directions.
+    std::uint64_t bytesWritten() const { return m_bytesWritten; }
+    std::uint64_t bytesRead() const { return m_bytesRead; }
+
+    // 1000 ms unless a test wants it shorter.
+    void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
+
+private:
+    bool fail();
+    bool writeAll(std::span<const Byte> bytes);
+    bool readAll(std::span<Byte> bytes);
+    Byte randomByte();
+
+    SerialPort &m_port;
+    bool m_open = false;
+    Byte m_linkKey = FixedLinkKey;
+    int m_commErrorCount = 0;
+    PacketFields m_reply;
+    BlockWordsArray m_receivedWords{};
+    std::mt19937 m_random;
+    std::chrono::milliseconds m_timeout{1000};
+    std::uint64_t m_bytesWritten = 0;
+    std::uint64_t m_bytesRead = 0;
+};
+
+} // namespace px3

@@ -1,0 +1,164 @@
+// End to end through a real pseudo-terminal: the termios port of the command
+// line on one side, the virtual controller served as `px3 emulate` serves it
+// on the other.
+
+#include "DeviceFixture.h"
+
+#include "PosixSerialPort.h"
+#include "PtyEmulator.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+using namespace px3;
+
+namespace {
+
+// An emulator serving on its own thread for the life of the object.
+class ServedEmulator
+{
+public:
+    explicit ServedEmulator(px3cli::EmulatorOptions options = {})
+    {
+        auto created = px3cli::PtyEmulator::create(options);
+        if (!created)
+            throw std::runtime_error(created.error());
+        m_emulator = std::move(*created);
+        m_thread = std::thread([this] { m_emulator->serve(m_stop); });
+    }
+    ~ServedEmulator() { stop(); }
+
+    const std::string &path() const { return m_emulator->path(); }
+    // Stops serving; the controller may be looked at afterwards.
+    px3cli::PtyEmulator &stop()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        return *m_emulator;
+    }
+
+private:
+    std::unique_ptr<px3cli::PtyEmulator> m_emulator;
+    std::atomic<bool> m_stop = false;
+    std::thread m_thread;
+};
+
+bool controllerHolds(const VirtualController &c, const Work &work, int from = 5)
+{
+    const DeviceImages im = *buildImages(work);
+    return c.programMemory() == withHeader(im.program)
+           && std::equal(im.parameter.begin() + from, im.parameter.end(), c.parameterMemory().begin() + from);
+}
+
+} // namespace
+
+class PtyDownload : public ::testing::TestWithParam<std::int32_t>
+{
+};
+
+TEST_P(PtyDownload, DownloadsAndVerifiesThroughAPseudoTerminal)
+{
+    ServedEmulator emulator;
+    auto work = busyWork();
+    work->CommSpeed = GetParam();
+    px3cli::PosixSerialPort port;
+    FakeDialogs dialogs;
+    DeviceEnvironment env{port, emulator.path(), dialogs, 5, {}};
+
+    const DownloadReport r = HandleDownloadAll(*work, false, env);
+    EXPECT_EQ(r.result, ResultDownloaded);
+    EXPECT_EQ(r.commErrors, 0);
+    const VerifyReport v = VerifyDevice(*work, speedFromSetting(work->CommSpeed), env);
+    EXPECT_EQ(v.outcome, VerifyOutcome::Identical);
+    EXPECT_EQ(CheckDevice(env).outcome, IdentifyOutcome::Identified);
+    EXPECT_FALSE(port.isOpen());
+
+    const px3cli::PtyEmulator &served = emulator.stop();
+    EXPECT_TRUE(controllerHolds(const_cast<px3cli::PtyEmulator &>(served).controller(), *work));
+    std::vector<std::string> texts;
+    for (const auto &s : dialogs.shown)
+        texts.push_back(s.text);
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0], msg(61));
+    EXPECT_EQ(texts[1], "The device holds exactly this work.");
+    EXPECT_EQ(texts[2], "Device Type: PX3-101-K, Firmware Version: 2.3");
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, PtyDownload, ::testing::Values(1, 2),
+                         [](const auto &info) { return info.param == 2 ? "Normal" : "Fast"; });
+
+TEST(PtyPort, OpensExclusivelyAndRestoresTheLine)
+{
+    ServedEmulator emulator;
+    px3cli::PosixSerialPort port;
+    ASSERT_TRUE(port.open(emulator.path()));
+    EXPECT_TRUE(port.configure(LineSettings{}));
+    // A pseudo-terminal has no modem lines: reported, not failed.
+    EXPECT_EQ(port.setDtrRts(false, false).error(), PortError::NotSupported);
+
+    px3cli::PosixSerialPort second;
+    EXPECT_EQ(second.open(emulator.path()).error(), PortError::Busy);
+    port.close();
+    EXPECT_TRUE(second.open(emulator.path()));
+    second.close();
+
+    px3cli::PosixSerialPort missing;
+    EXPECT_EQ(missing.open("/dev/px3-no-such-port").error(), PortError::NotFound);
+
+    // An idle line: a read gives up after its time-out with what it got.
+    ASSERT_TRUE(port.open(emulator.path()));
+    ASSERT_TRUE(port.configure(LineSettings{}));
+    std::array<Byte, 4> reply{};
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(port.read(reply, std::chrono::milliseconds(50)), 0u);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
+}
+
+TEST(PtyWireTiming, NoAnswerIsCompleteBeforeTheWireCouldDeliverIt)
+{
+    px3cli::EmulatorOptions o;
+    o.wireTiming = true;
+    ServedEmulator emulator(o);
+    px3cli::PosixSerialPort port;
+    FakeDialogs dialogs;
+    DeviceEnvironment env{port, emulator.path(), dialogs, 3, {}};
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(CheckDevice(env).outcome, IdentifyOutcome::Identified);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    px3cli::PtyEmulator &served = emulator.stop();
+    // Ping, two groups of key exchange and query: five exchanges of 4 + 4 bytes,
+    // each byte ten bits at 56000 baud.
+    const std::uint64_t bytes = served.bytesReceived() + served.bytesSent();
+    EXPECT_EQ(bytes, 40u);
+    EXPECT_GE(elapsed, std::chrono::microseconds(bytes * 10'000'000 / 56000));
+}
+
+TEST(PtyLineFaults, FailuresAreReportedNeverSuccessOverWrongMemory)
+{
+    // Faults cost a 1 s time-out each on a real line, so few downloads here;
+    // the soak script runs many more.
+    int succeeded = 0;
+    for (std::uint64_t seed = 1; seed <= 3; ++seed) {
+        px3cli::EmulatorOptions o;
+        o.faultRate = 0.00005;
+        o.seed = seed;
+        ServedEmulator emulator(o);
+        auto work = busyWork();
+        px3cli::PosixSerialPort port;
+        FakeDialogs dialogs;
+        DeviceEnvironment env{port, emulator.path(), dialogs, static_cast<std::uint32_t>(seed), {}};
+        const DownloadReport r = HandleDownloadAll(*work, false, env);
+        px3cli::PtyEmulator &served = emulator.stop();
+        if (r.result == ResultDownloaded) {
+            ++succeeded;
+            EXPECT_TRUE(controllerHolds(served.controller(), *work)) << "seed " << seed;
+        } else {
+            EXPECT_EQ(r.result, ResultFailed);
+            EXPECT_EQ(dialogs.last(), msg(34));
+        }
+    }
+    EXPECT_GT(succeeded, 0);
+}
