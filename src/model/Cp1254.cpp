@@ -27,6 +27,8 @@ constexpr std::array<char32_t, 128> HighHalf = {
     0x011F, 0x00F1, 0x00F2, 0x00F3, 0x00F4, 0x00F5, 0x00F6, 0x00F7,
     0x00F8, 0x00F9, 0x00FA, 0x00FB, 0x00FC, 0x0131, 0x015F, 0x00FF,};
 
+} // namespace
+
 void appendUtf8(std::string &out, char32_t cp)
 {
     if (cp < 0x80) {
@@ -45,6 +47,8 @@ void appendUtf8(std::string &out, char32_t cp)
         out += static_cast<char>(0x80 | (cp & 0x3F));
     }
 }
+
+namespace {
 
 // Decodes one code point; malformed input yields U+FFFD and advances one byte.
 char32_t nextCodePoint(std::string_view s, std::size_t &i)

@@ -17,4 +17,7 @@ std::string utf8ToCp1254(std::string_view utf8);
 // bytes it takes in code page 1254.
 std::size_t utf8Length(std::string_view utf8);
 
+// Appends the UTF-8 form of one code point.
+void appendUtf8(std::string &out, char32_t codePoint);
+
 } // namespace px3
