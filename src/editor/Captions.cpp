@@ -23,6 +23,10 @@ constexpr std::array Captions = std::to_array<MenuCaption>({
     {"FindCoilItem", {"Sea&rch Coil   (F4 for next)", "Çıkı&ş Ara   (Sonraki için F4)"}},
     {"SaveAsV22Item", {"&Save As Ver. 2.2", "&Ver. 2.2 Olarak Sakla"}},
     {"FileExitItem", {"&Exit", "&Çıkış"}, -1, "Ctrl+X"},
+    // Edit: undo and redo of diagram and table edits; shortcuts clear of the fixed ones above.
+    {"EditMenu", {"&Edit", "Dü&zen"}},
+    {"UndoMenuItem", {"&Undo", "&Geri Al"}, -1, "Alt+Backspace"},
+    {"RedoMenuItem", {"&Redo", "&Yinele"}, -1, "Ctrl+Shift+Z"},
     // Parameters
     {"ParametersMenu", {"&Settings", "&Ayarlar"}},
     {"DiscreteInputsMenuItem", {"&Discrete Inputs", "&Sayısal Girişler"}, -1, "Ctrl+I"},
@@ -94,7 +98,7 @@ constexpr std::array Captions = std::to_array<MenuCaption>({
     {"MiscellaneousMenu", {"&Miscellaneous", "Diğe&r"}},
     {"AboutMenuItem", {"&About...", "&Hakkında..."}},
     {"_4_20mA_ConversionMenuItem",
-     {"NUVA PX3; 4..20mA -> 0..10V Conversion Calculator", "NUVA PX3; 4..20mA -> 0..10V Çevrim Hesaplayıcısı"}},
+     {"PX3; 4..20mA -> 0..10V Conversion Calculator", "PX3; 4..20mA -> 0..10V Çevrim Hesaplayıcısı"}},
     // Buttons above the grid
     {"EditorButton", {}, 11},
     {"SimulationButton", {}, 12},

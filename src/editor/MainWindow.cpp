@@ -2,8 +2,14 @@
 
 #include "AboutForm.h"
 #include "Captions.h"
+#include "DeviceCommands.h"
+#include "LadderDrawGrid.h"
 #include "LadderModel.h"
 #include "WelcomeForm.h"
+#include "WorkEditCommand.h"
+#include "editor/sim/SimulationController.h"
+#include "tables/ParameterForm.h"
+#include "tables/ParameterWindows.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -41,6 +47,7 @@ MainWindow::MainWindow(const QStringList &arguments, Welcome welcome, QWidget *p
 
     createMenus();
     createGrid();
+    m_deviceCommands = new DeviceCommands(*this, m_dataTransferMenu);
 
     // The warning panel sits at the grid's left edge, above it.
     m_warningPanel = new QLabel(central);
@@ -64,6 +71,18 @@ MainWindow::MainWindow(const QStringList &arguments, Welcome welcome, QWidget *p
     m_simulationButton = new QPushButton(central);
     m_simulationButton->setObjectName(QStringLiteral("SimulationButton"));
     m_simulationButton->setGeometry(GridLeft + 185, 1, 90, 25);
+    connect(m_simulationButton, &QPushButton::clicked, this, &MainWindow::SimulationButtonClick);
+
+    // The simulation side: its boxes float over this window, Timer1 drives it.
+    m_simulation = new SimulationController(
+        central, m_viewMenu, m_warningPanel, m_document, m_dialogs,
+        {[this](int column, int line) {
+             m_grid->setCurrentCell({column, line});
+             repaintGrid();
+         },
+         [this](const LadderPowerState &state) { m_grid->setPowerState(state); },
+         [this](bool show) { showWarningPanel(show); }},
+        this);
 
     m_timer2.setInterval(1000);
     connect(&m_timer2, &QTimer::timeout, this, &MainWindow::Timer2Timer);
@@ -134,12 +153,22 @@ void MainWindow::createMenus()
     m_fileMenu->addSeparator();
     addItem(m_fileMenu, "PrintItem");
     m_fileMenu->addSeparator();
-    addItem(m_fileMenu, "FindContactItem");
-    addItem(m_fileMenu, "FindCoilItem");
+    addItem(m_fileMenu, "FindContactItem", [this] { m_grid->FindContactItemClick(); });
+    addItem(m_fileMenu, "FindCoilItem", [this] { m_grid->FindCoilItemClick(); });
     m_fileMenu->addSeparator();
     addItem(m_fileMenu, "SaveAsV22Item", &MainWindow::SaveAsV22ItemClick);
     m_fileMenu->addSeparator();
     addItem(m_fileMenu, "FileExitItem", &MainWindow::FileExitItemClick);
+
+    QMenu *edit = addMenu(nullptr, "EditMenu");
+    QAction *undo = addItem(edit, "UndoMenuItem", [this] { m_undoStack.undo(); });
+    QAction *redo = addItem(edit, "RedoMenuItem", [this] { m_undoStack.redo(); });
+    undo->setEnabled(false);
+    redo->setEnabled(false);
+    connect(&m_undoStack, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+    connect(&m_undoStack, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+    // Any step taken back or done again may have touched what the grid shows.
+    connect(&m_undoStack, &QUndoStack::indexChanged, this, [this] { repaintGrid(); });
 
     m_parametersMenu = addMenu(nullptr, "ParametersMenu");
     for (const char *name :
@@ -149,7 +178,9 @@ void MainWindow::createMenus()
           "PswdMenuItem", "CfgFlgMenuItem", "SystemFlagsMenuItem", "DateTimeSettingsMenuItem",
           "YearlyAlarmsMenuItem", "WeeklyAlarmsMenuItem", "RunTimeScreenMenuItem", "LCDMenuDesignerMenuItem",
           "PX3MenuDesignerMenuItem"})
-        addItem(m_parametersMenu, name);
+        addItem(m_parametersMenu, name,
+                hasParameterWindow(name) ? std::function<void()>([this, name] { openParameterWindow(name); })
+                                         : std::function<void()>());
     m_parametersMenu->findChild<QAction *>(QStringLiteral("DateTimeSettingsMenuItem"))->setVisible(false);
     m_parametersMenu->findChild<QAction *>(QStringLiteral("LCDMenuDesignerMenuItem"))->setVisible(false);
 
@@ -207,42 +238,17 @@ void MainWindow::createMenus()
 void MainWindow::createGrid()
 {
     m_model = new LadderModel(m_document, this);
-    m_grid = new QTableView(centralWidget());
-    m_grid->setObjectName(QStringLiteral("LadderDrawGrid"));
-    m_grid->setModel(m_model);
+    m_model->setUndoStack(&m_undoStack);
+    m_grid = new LadderDrawGrid(m_model, m_dialogs, centralWidget());
     m_grid->move(GridLeft, GridTop);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
-    m_grid->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_grid->setCornerButtonEnabled(false);
-    m_grid->setWordWrap(false);
-    // A light current-cell mark keeps the operand label readable.
-    QPalette light = m_grid->palette();
-    light.setColor(QPalette::Highlight, QColor(204, 228, 247));
-    light.setColor(QPalette::HighlightedText, light.color(QPalette::Text));
-    m_grid->setPalette(light);
-
-    // The horizontal header is the grid's fixed top row; line numbers are column 0.
-    QHeaderView *header = m_grid->horizontalHeader();
-    header->setSectionResizeMode(QHeaderView::Fixed);
-    header->setFixedHeight(LadderModel::HeaderHeight);
-    header->setHighlightSections(false);
-    for (int c = 0; c < LadderModel::Comment; ++c)
-        m_grid->setColumnWidth(c, LadderModel::columnWidth(c));
-    QHeaderView *lines = m_grid->verticalHeader();
-    lines->hide();
-    lines->setSectionResizeMode(QHeaderView::Fixed);
-    lines->setMinimumSectionSize(1);
-    lines->setDefaultSectionSize(LadderModel::LineHeight);
-
-    m_grid->setCurrentIndex(m_model->index(0, LadderModel::Contact1));
     Timer4Timer();
 }
 
 void MainWindow::Initialize_All()
 {
     m_document.newWork();
+    m_undoStack.clear();
+    m_grid->resetLineDrawing();
     m_savedGridCell = {};
     UpdateMainFormCaption();
     UpdateLanguage();
@@ -266,6 +272,10 @@ void MainWindow::UpdateLanguage()
     }
     if (!m_warningPanel->isHidden())
         m_warningPanel->setText(warningPanelWord(m_warningWordIndex, lang));
+    m_grid->menus()->UpdateLanguage(lang);
+    m_deviceCommands->UpdateLanguage();
+    if (m_simulation)
+        m_simulation->UpdateLanguage();
     updateCheckMarks();
     UpdateMainFormCaption();
     repaintGrid();
@@ -343,7 +353,13 @@ void MainWindow::reportSaveFailure(const SaveFailure &failure)
 
 void MainWindow::openPath(const QString &path)
 {
-    m_document.OpenLadderFile(toPath(path));
+    // The steps of the previous work mean nothing for another one; an Open
+    // that was refused or failed left the work, and its steps, as they were.
+    const OpenOutcome outcome = m_document.OpenLadderFile(toPath(path));
+    if (outcome != OpenOutcome::Failed && outcome != OpenOutcome::Refused) {
+        m_undoStack.clear();
+        m_grid->resetLineDrawing();
+    }
     afterOpen();
 }
 
@@ -460,17 +476,32 @@ void MainWindow::setSimulating(bool on)
 {
     m_simulating = on;
     m_editorButton->setEnabled(on);
-    // Simulation is entered by its own command, which is not part of the editor yet.
-    m_simulationButton->setEnabled(false);
+    m_simulationButton->setEnabled(!on);
     m_viewMenu->menuAction()->setEnabled(on);
     for (QMenu *menu : {m_fileMenu, m_parametersMenu, m_dataTransferMenu, m_miscellaneousMenu})
         menu->menuAction()->setEnabled(!on);
+    // The simulation took in the diagram as it is: no undo under it.
+    if (auto *edit = findChild<QMenu *>(QStringLiteral("EditMenu")))
+        edit->menuAction()->setEnabled(!on);
+    m_grid->setSimulating(on);
+}
+
+void MainWindow::SimulationButtonClick()
+{
+    if (m_simulating || !m_simulation->checkWork())
+        return;
+    const GridCell cell = m_grid->currentCell();
+    m_savedGridCell = QPoint(cell.column, cell.row);
+    setSimulating(true);
+    m_grid->setCurrentCell({LadderModel::Comment, std::max(cell.row, 1)});
+    m_simulation->start();
 }
 
 void MainWindow::EditorButtonClick()
 {
+    m_simulation->stop();
     setSimulating(false);
-    m_grid->setCurrentIndex(m_model->index(m_savedGridCell.y(), m_savedGridCell.x()));
+    m_grid->setCurrentCell({m_savedGridCell.x(), m_savedGridCell.y()});
     m_grid->setFocus();
     repaintGrid();
 }
@@ -520,6 +551,20 @@ void MainWindow::Timer4Timer()
     const int height = std::max(area.height() - GridTop - 8, 200);
     m_grid->resize(width, height);
     m_grid->setColumnWidth(LadderModel::Comment, width - LadderModel::FixedColumnsWidth - 22);
+}
+
+void MainWindow::openParameterWindow(const char *menuItem)
+{
+    // Each stored entry is one step on the work's undo stack, as a diagram edit is.
+    const TableContext context{&m_document, &m_dialogs,
+                               [this](const QString &text, const WorkEditCommand::Edit &edit) {
+                                   WorkEditCommand::run(m_undoStack, m_document, text, edit);
+                               },
+                               &m_undoStack};
+    if (auto window = createParameterWindow(menuItem, context, this))
+        window->exec();
+    // Labels and ladder comments may have changed.
+    repaintGrid();
 }
 
 } // namespace px3

@@ -4,6 +4,7 @@
 // every command through its menu bar. All file logic lives in Document; this
 // window asks for file names, calls it and keeps the screen in step.
 
+#include "LadderDrawGrid.h"
 #include "LadderInformationForm.h"
 #include "storage/Document.h"
 
@@ -11,17 +12,19 @@
 #include <QPoint>
 #include <QStringList>
 #include <QTimer>
+#include <QUndoStack>
 
 #include <functional>
 
 class QLabel;
 class QMenu;
 class QPushButton;
-class QTableView;
 
 namespace px3 {
 
+class DeviceCommands;
 class LadderModel;
+class SimulationController;
 class WelcomeForm;
 
 class MainWindow : public QMainWindow
@@ -42,11 +45,14 @@ public:
 
     Document &document() { return m_document; }
     GuiDialogs &dialogs() { return m_dialogs; }
-    QTableView *ladderGrid() const { return m_grid; }
+    LadderDrawGrid *ladderGrid() const { return m_grid; }
     LadderModel *ladderModel() const { return m_model; }
     QLabel *warningPanel() const { return m_warningPanel; }
     WelcomeForm *welcomeForm() const { return m_welcome; }
     bool simulating() const { return m_simulating; }
+    // The one undo stack of the work: every diagram and table edit goes on it
+    // through WorkEditCommand; New and Open clear it.
+    QUndoStack &undoStack() { return m_undoStack; }
 
     // The file commands with the file dialog already answered.
     void openPath(const QString &path);
@@ -75,7 +81,10 @@ public:
     void PortItemClick(int port);
     void CommSpeedItemClick(int speed);
     void AboutMenuItemClick();
+    void SimulationButtonClick();
     void EditorButtonClick();
+    SimulationController *simulation() const { return m_simulation; }
+    DeviceCommands *deviceCommands() const { return m_deviceCommands; }
 
     void Timer2Timer();
     void Timer3Timer();
@@ -97,20 +106,25 @@ private:
     void setSimulating(bool on);
     void repaintGrid();
     void afterOpen();
+    // Opens the parameter window of a Parameters menu item modally.
+    void openParameterWindow(const char *menuItem);
     QString askFileName(bool save);
     void reportSaveFailure(const SaveFailure &failure);
     Language language() const { return m_document.language(); }
 
     GuiDialogs m_dialogs;
     Document m_document;
+    QUndoStack m_undoStack;
     QStringList m_arguments; // without the program name
 
-    QTableView *m_grid = nullptr;
+    LadderDrawGrid *m_grid = nullptr;
     LadderModel *m_model = nullptr;
     QLabel *m_warningPanel = nullptr;
     QPushButton *m_editorButton = nullptr;
     QPushButton *m_simulationButton = nullptr;
     WelcomeForm *m_welcome = nullptr;
+    SimulationController *m_simulation = nullptr;
+    DeviceCommands *m_deviceCommands = nullptr; // the Data Transfer commands on the controller
 
     QMenu *m_fileMenu = nullptr;
     QMenu *m_parametersMenu = nullptr;

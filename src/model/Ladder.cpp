@@ -101,6 +101,41 @@ void LadderDiagram::InitializeLadder()
         ClearCoil_Comment(n);
 }
 
+void LadderDiagram::copyLine(int from, int to)
+{
+    for (int c = 1; c <= ContactColumns; ++c) {
+        contact(c, to) = contact(c, from);
+        link(c, to) = link(c, from);
+    }
+    coil(to) = coil(from);
+    comment(to) = comment(from);
+}
+
+void LadderDiagram::ClearLine(int line)
+{
+    for (int c = 1; c <= ContactColumns; ++c)
+        ClearContact_Link(c, line);
+    ClearCoil_Comment(line);
+}
+
+void LadderDiagram::InsertLine(int line)
+{
+    if (!PX3_CHECK(validLine(line)))
+        return;
+    for (int i = MaxLadderLines - 1; i >= line; --i)
+        copyLine(i, i + 1);
+    ClearLine(line);
+}
+
+void LadderDiagram::DeleteLine(int line)
+{
+    if (!PX3_CHECK(validLine(line)))
+        return;
+    for (int i = line; i < MaxLadderLines; ++i)
+        copyLine(i + 1, i);
+    ClearLine(MaxLadderLines);
+}
+
 bool LadderDiagram::lineEmpty(int line) const
 {
     for (int c = 1; c <= ContactColumns; ++c)

@@ -88,12 +88,22 @@ struct LadderDiagram
     void SetCoilType(int line, std::int32_t kind, std::int32_t coilType);
     void InitializeLadder();
 
+    // Line shifting of Insert Line and Delete Line (the editor asks first).
+    // InsertLine: lines line..255 move down by one, the former line 256 is
+    // lost and line `line` is cleared. DeleteLine: lines line+1..256 move up
+    // by one and line 256 is cleared. Comments move with their lines, bytes
+    // behind their length included.
+    void InsertLine(int line);
+    void DeleteLine(int line);
+    void ClearLine(int line);
+
     bool lineEmpty(int line) const;
 
 private:
     static std::size_t index(int column, int line);
     static std::size_t lineIndex(int line);
     void setMode(int column, int line, std::int32_t mode, bool evenIfEmpty);
+    void copyLine(int from, int to);
 };
 
 static_assert(sizeof(LadderDiagram) == 15360 + 5120 + 3072 + 9984);

@@ -109,7 +109,7 @@ void SubScreenRecord::reset(int screen, int sub)
     if (sub != 1)
         return;
     if (screen == 0) {
-        setLine1("   NUVA - PX3");
+        setLine1("  PX3 - Ladder");
         setLine2(WelcomeScreenLine2);
     } else {
         setLine1(std::to_string(screen) + ". Ekran");

@@ -18,7 +18,7 @@
 
 namespace px3 {
 
-inline constexpr std::string_view ProductName = "NUVA® Ladder Editor V2.3 Rev.C";
+inline constexpr std::string_view ProductName = "PX3 Ladder Editor V2.3 Rev.C";
 
 enum class OpenOutcome {
     Loaded, // a 514/515 file was read (message 254 shown for an older one)

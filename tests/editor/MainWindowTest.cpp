@@ -349,18 +349,18 @@ void MainWindowTest::menuItems_data()
     QTest::newRow("Save As Ver. 2.2") << "SaveAsV22Item" << true << true << "";
     QTest::newRow("Exit") << "FileExitItem" << true << true << "Ctrl+X";
     QTest::newRow("Print, later") << "PrintItem" << false << true << "";
-    QTest::newRow("Find coil, later") << "FindCoilItem" << false << true << "";
-    QTest::newRow("Counters, later") << "CountersMenuItem" << false << true << "Ctrl+C";
+    QTest::newRow("Find coil") << "FindCoilItem" << true << true << "";
+    QTest::newRow("Counters") << "CountersMenuItem" << true << true << "Ctrl+C";
     QTest::newRow("Menu designer, later") << "PX3MenuDesignerMenuItem" << false << true << "Ctrl+D";
     QTest::newRow("Date/time, hidden") << "DateTimeSettingsMenuItem" << false << false << "Ctrl+B";
     QTest::newRow("LCD menu designer, hidden") << "LCDMenuDesignerMenuItem" << false << false << "";
     QTest::newRow("Electrical symbols") << "ElectricalModeMenuItem" << true << true << "Ctrl+Alt+C";
     QTest::newRow("Turkish") << "TurkishMenuItem" << true << true << "Ctrl+Alt+T";
     QTest::newRow("English") << "EnglishMenuItem" << true << true << "Ctrl+Alt+E";
-    QTest::newRow("Download, later") << "DownloadMenuItem" << false << true << "";
-    QTest::newRow("Erase, later") << "EraseSoftwareMenuItem" << false << true << "";
-    QTest::newRow("Check device, later") << "CheckDeviceMenuItem" << false << true << "";
-    QTest::newRow("Reset, later") << "ResetDeviceMenuItem" << false << true << "";
+    QTest::newRow("Download") << "DownloadMenuItem" << true << true << "";
+    QTest::newRow("Erase") << "EraseSoftwareMenuItem" << true << true << "";
+    QTest::newRow("Check device") << "CheckDeviceMenuItem" << true << true << "";
+    QTest::newRow("Reset") << "ResetDeviceMenuItem" << true << true << "";
     QTest::newRow("Calibration, later") << "CalibrationMenuItem" << false << true << "";
     QTest::newRow("About") << "AboutMenuItem" << true << true << "";
     QTest::newRow("4-20 mA, later") << "_4_20mA_ConversionMenuItem" << false << true << "";
@@ -380,11 +380,11 @@ void MainWindowTest::menuItems()
     QCOMPARE(item->isVisible(), visible);
     QCOMPARE(item->shortcut(), QKeySequence(shortcut));
 
-    // Editing mode: the View menu and both mode buttons wait for the simulation.
+    // Editing mode: the View menu and the Editor button wait for the simulation.
     QVERIFY(!w.findChild<QMenu *>(QStringLiteral("ViewMenu"))->menuAction()->isEnabled());
     QVERIFY(w.findChild<QMenu *>(QStringLiteral("FileMenu"))->menuAction()->isEnabled());
     QVERIFY(!w.findChild<QPushButton *>(QStringLiteral("EditorButton"))->isEnabled());
-    QVERIFY(!w.findChild<QPushButton *>(QStringLiteral("SimulationButton"))->isEnabled());
+    QVERIFY(w.findChild<QPushButton *>(QStringLiteral("SimulationButton"))->isEnabled());
 }
 
 void MainWindowTest::welcomeSequence_data()

@@ -12,6 +12,8 @@
 
 int runLadderInformationFormTest(int argc, char **argv);
 int runMainWindowTest(int argc, char **argv);
+int runLadderGridTest(int argc, char **argv);
+int runLadderPaintTest(int argc, char **argv);
 
 namespace {
 
@@ -66,5 +68,7 @@ int main(int argc, char **argv)
     int failures = 0;
     failures += runLadderInformationFormTest(argc, argv);
     failures += runMainWindowTest(argc, argv);
+    failures += runLadderGridTest(argc, argv);
+    failures += runLadderPaintTest(argc, argv);
     return failures == 0 && !watchdog.fired() ? 0 : 1;
 }

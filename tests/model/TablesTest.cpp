@@ -145,7 +145,7 @@ TEST(TablesTest, NewWorkHasDocumentedDefaults)
         {"screen 7 line 1", [](const Work &w) { return w.runTimeScreens[7][0].Line1(); }, "7. Ekran"},
         {"screen 32 line 2", [](const Work &w) { return w.runTimeScreens[32][0].Line2(); }, "32. Screen"},
         {"screen 7 sub 2 line 1", [](const Work &w) { return w.runTimeScreens[7][1].Line1(); }, ""},
-        {"welcome line 1", [](const Work &w) { return w.runTimeScreens[0][0].Line1(); }, "   NUVA - PX3"},
+        {"welcome line 1", [](const Work &w) { return w.runTimeScreens[0][0].Line1(); }, "  PX3 - Ladder"},
         {"menu L2 line 5 line 1", [](const Work &w) { return w.menuLines[1][4].Line1(); }, "  Parameter 5"},
         {"menu L3 line 32 line 1", [](const Work &w) { return w.menuLines[2][31].Line1(); }, "  Parameter 32"},
         {"menu L2 line 5 line 2", [](const Work &w) { return w.menuLines[1][4].Line2(); }, "L2"},

@@ -1,0 +1,82 @@
+#pragma once
+
+// The Data Transfer menu's commands on a connected controller: download,
+// erase, check device, reset and compare with device. Each runs to completion
+// inside its command through the device core with a QtSerialPort; while it
+// runs the main window takes no input but repaints, and a download shows the
+// progress bar with its label. COM1..COM4 are mapped to device paths here, and
+// the port submenu shows the mapping.
+
+#include "device/Operations.h"
+#include "device/SerialPort.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QWidget;
+
+namespace px3 {
+
+class MainWindow;
+
+class DeviceCommands : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Takes over the Data Transfer items of `dataTransferMenu` and adds the
+    // compare item after the reset item.
+    DeviceCommands(MainWindow &window, QMenu *dataTransferMenu);
+    ~DeviceCommands() override;
+
+    // COM n is the n-th serial device found, unless PX3_COMn names another.
+    static PortMap currentPortMap();
+    // The device path behind the work's COM port; empty when there is none.
+    std::string portPath() const;
+
+    // The port captions with their paths, and the captions of the items added here.
+    void UpdateLanguage();
+
+    void DownloadMenuItemClick();
+    void EraseSoftwareMenuItemClick();
+    void CheckDeviceMenuItemClick();
+    void ResetDeviceMenuItemClick();
+    void CompareDeviceMenuItemClick();
+
+    bool busy() const { return m_busy; }
+    QProgressBar *progressBar() const { return m_bar; }
+    QLabel *downloadLabel() const { return m_label; }
+    QAction *compareItem() const { return m_compare; }
+
+signals:
+    // Every progress report of an operation, after the window has shown it.
+    void progressReported(int position, const QString &label, bool visible);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Runs `operation` with a fresh environment unless another one is running.
+    template<typename Operation>
+    void run(Operation operation);
+    void showProgress(const Progress &progress);
+    void setWindowBlocked(bool blocked);
+    void afterOperation();
+
+    MainWindow &m_window;
+    QMenu *m_menu;
+    QAction *m_compare = nullptr;
+    QWidget *m_panel = nullptr; // the label and the bar, over the button row
+    QLabel *m_label = nullptr;
+    QProgressBar *m_bar = nullptr;
+    bool m_busy = false;
+    bool m_blocked = false;
+    QElapsedTimer m_repaintClock;
+};
+
+} // namespace px3

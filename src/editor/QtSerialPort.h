@@ -1,0 +1,45 @@
+#pragma once
+
+// The editor's serial port: the device core's SerialPort on top of
+// QSerialPort, used blocking from the user-interface thread (the operations
+// run to completion inside their command). The line settings the port had
+// before open() are put back by close().
+
+#include "device/SerialPort.h"
+
+#include <QString>
+
+#include <memory>
+
+class QSerialPort;
+
+namespace px3 {
+
+class QtSerialPort final : public SerialPort
+{
+public:
+    QtSerialPort();
+    ~QtSerialPort() override;
+    QtSerialPort(const QtSerialPort &) = delete;
+    QtSerialPort &operator=(const QtSerialPort &) = delete;
+
+    std::expected<void, PortError> open(const std::string &path) override;
+    std::expected<void, PortError> configure(const LineSettings &settings) override;
+    std::expected<void, PortError> setDtrRts(bool dtr, bool rts) override;
+    void purge(PurgeDirection direction) override;
+    std::size_t write(std::span<const Byte> data, std::chrono::milliseconds timeout) override;
+    std::size_t read(std::span<Byte> buffer, std::chrono::milliseconds timeout) override;
+    void close() override;
+    bool isOpen() const override;
+
+    // What the system said about the last failure, for a log or a tooltip.
+    QString lastErrorText() const { return m_lastError; }
+
+private:
+    PortError failure(PortError error);
+
+    std::unique_ptr<QSerialPort> m_port;
+    QString m_lastError;
+};
+
+} // namespace px3

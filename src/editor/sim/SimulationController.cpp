@@ -1,0 +1,156 @@
+#include "SimulationController.h"
+
+#include "SimulationPanel.h"
+#include "WarningForm.h"
+
+#include "editor/LadderModel.h"
+#include "check/CheckSyntax.h"
+#include "check/CheckWarnings.h"
+
+#include <QDateTime>
+#include <QLabel>
+#include <QMouseEvent>
+
+namespace px3 {
+
+SimulationController::SimulationController(QWidget *host, QMenu *viewMenu, QLabel *warningPanel, Document &document,
+                                           Dialogs &dialogs, Hooks hooks, QObject *parent)
+    : QObject(parent), m_host(host), m_document(document), m_dialogs(dialogs), m_hooks(std::move(hooks)),
+      m_panel(new SimulationPanel(host, viewMenu, this)), m_warningPanel(warningPanel),
+      m_warnings(std::make_unique<WarningList>()), m_power(std::make_unique<LadderPowerState>())
+{
+    m_timer1.setInterval(Timer1Interval);
+    connect(&m_timer1, &QTimer::timeout, this, &SimulationController::Timer1Timer);
+    connect(m_panel, &SimulationPanel::scanned, this, &SimulationController::afterScan);
+    if (m_warningPanel) {
+        m_warningPanel->installEventFilter(this);
+        m_warningPanel->setCursor(Qt::PointingHandCursor);
+    }
+}
+
+SimulationController::~SimulationController()
+{
+    m_timer1.stop();
+    m_panel->setSimulation(nullptr);
+}
+
+const WarningList &SimulationController::warnings() const { return *m_warnings; }
+
+bool SimulationController::checkWork()
+{
+    const Work &work = m_document.work();
+    const bool passed = CheckSyntax(work, m_dialogs, [this](const GridCell &cell) {
+        if (m_hooks.selectCell)
+            m_hooks.selectCell(cell.gridColumn, cell.line);
+    });
+    if (!passed)
+        return false;
+    // No dialog here: the panel tells the user that warnings exist.
+    *m_warnings = CheckWarnings(work);
+    if (m_hooks.showWarningPanel)
+        m_hooks.showWarningPanel(m_warnings->warningsExist());
+    return true;
+}
+
+void SimulationController::start()
+{
+    Work &work = m_document.work();
+    if (!m_sim || &m_sim->work() != &work) {
+        // Another work was opened: a new engine, with the permanent boxes
+        // and the clock the user had set.
+        auto fresh = std::make_unique<Simulation>(work);
+        if (m_sim) {
+            for (int n = 1; n <= DiscreteInputCount; ++n)
+                fresh->setInputPermanent(n, m_sim->inputPermanent(n));
+            for (int n = 1; n <= KeyCount; ++n)
+                fresh->setKeyPermanent(n, m_sim->keyPermanent(n));
+            const SimClock &c = m_sim->clock();
+            fresh->setClock(c.year, c.month, c.day, c.minuteOfDay);
+        }
+        m_panel->setSimulation(fresh.get());
+        m_sim = std::move(fresh);
+    }
+    m_sim->InitializeSimulation();
+    m_running = true;
+    feedHostTime();
+    m_panel->UpdateLanguage(language());
+    m_timer1.start();
+    // The boxes line up along the window's right edge, over the comment column.
+    if (m_host)
+        m_panel->setArea(QRect(QPoint(LadderModel::FixedColumnsWidth + 40, 60),
+                               QPoint(m_host->width() - 32, m_host->height() - 12)));
+    m_panel->UpdateSimulationItems();
+    m_panel->showBoxes();
+    m_powerShown = false;
+    m_sim->PerformSimulation();
+}
+
+void SimulationController::stop()
+{
+    m_timer1.stop();
+    m_running = false;
+    m_panel->hideBoxes();
+}
+
+void SimulationController::feedHostTime()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDate d = now.date();
+    const QTime t = now.time();
+    m_sim->setHostTime({d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()});
+}
+
+void SimulationController::Timer1Timer()
+{
+    if (!m_running || !m_sim)
+        return;
+    feedHostTime();
+    m_sim->Timer1Timer();
+    m_panel->UpdateRunningTimeCaptions();
+    m_panel->UpdateRunning_SmATimer();
+    m_panel->UpdateLcd();
+}
+
+void SimulationController::afterScan()
+{
+    if (!m_running || !m_sim)
+        return;
+    LadderPowerState state;
+    for (int c = 0; c <= ContactColumns; ++c)
+        for (int n = 1; n <= MaxLadderLines; ++n)
+            state.power[std::size_t(c)][std::size_t(n - 1)] = m_sim->power(c, n);
+    for (int c = 1; c <= ContactColumns; ++c)
+        for (int n = 1; n <= MaxLadderLines; ++n)
+            state.operandState[std::size_t(c - 1)][std::size_t(n - 1)] = m_sim->operandState(c, n);
+    // A scan that moved nothing on the diagram costs the grid no repaint.
+    if (m_powerShown && state.power == m_power->power && state.operandState == m_power->operandState)
+        return;
+    *m_power = state;
+    m_powerShown = true;
+    if (m_hooks.showPower)
+        m_hooks.showPower(state);
+}
+
+void SimulationController::WarningPanelClick()
+{
+    *m_warnings = CheckWarnings(m_document.work());
+    if (m_hooks.showWarningPanel)
+        m_hooks.showWarningPanel(m_warnings->warningsExist());
+    WarningForm form(QString::fromStdString(m_warnings->text()), language(), m_host ? m_host->window() : nullptr);
+    emit warningFormOpening(&form);
+    form.exec();
+}
+
+void SimulationController::UpdateLanguage() { m_panel->UpdateLanguage(language()); }
+
+bool SimulationController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_warningPanel && event->type() == QEvent::MouseButtonPress
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        WarningPanelClick();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace px3

@@ -1,0 +1,106 @@
+#pragma once
+
+// The editor's side of a simulation: the Simulation button's checks, the
+// engine, Timer1 (100 ms) that drives its tick with the PC's clock, the
+// panel of group boxes, the power flow handed to the ladder grid after every
+// scan, and the warnings window behind the warning panel. The main window
+// keeps its menus and buttons; it reaches the grid and the warning panel
+// for this class through the hooks, so neither knows the other's insides.
+
+#include "editor/LadderPower.h"
+#include "model/Messages.h"
+#include "sim/Simulation.h"
+#include "storage/Document.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QMenu;
+
+namespace px3 {
+
+class SimulationPanel;
+class WarningList;
+
+class SimulationController : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Hooks
+    {
+        // Moves the grid's cursor to a faulty cell (grid column 1..11, line 1..256) and repaints.
+        std::function<void(int gridColumn, int line)> selectCell;
+        // The power flow after a scan, for the grid to colour.
+        std::function<void(const LadderPowerState &)> showPower;
+        // Shows (resetting its words) or hides the warning panel.
+        std::function<void(bool)> showWarningPanel;
+    };
+
+    static constexpr int Timer1Interval = 100; // ms
+
+    // The boxes float over `host`; `viewMenu` holds the View items;
+    // `warningPanel` is the red panel whose click opens the warnings window.
+    SimulationController(QWidget *host, QMenu *viewMenu, QLabel *warningPanel, Document &document, Dialogs &dialogs,
+                         Hooks hooks, QObject *parent = nullptr);
+    ~SimulationController() override;
+
+    // The first half of the Simulation button: the syntax check (which selects
+    // the faulty cell and shows its message) and, when it passes, the
+    // warnings check with the warning panel. False: nothing else may happen.
+    bool checkWork();
+    // The second half, once the main window has switched its menus: a fresh
+    // engine state, the panel built and shown, Timer1, the first scan.
+    void start();
+    // The Editor button: Timer1 stops and every box is hidden. The engine's
+    // state stays as it is until the next start.
+    void stop();
+    bool running() const { return m_running; }
+
+    // A click on the warning panel: the check runs again and the warnings
+    // window opens modally.
+    void WarningPanelClick();
+    // The list of the last warnings check.
+    const WarningList &warnings() const;
+
+    void UpdateLanguage();
+
+    // One Timer1 tick: the PC's time for the LCD, the engine's tick, then the
+    // running values on the panel.
+    void Timer1Timer();
+
+    Simulation *simulation() const { return m_sim.get(); }
+    SimulationPanel *panel() const { return m_panel; }
+    QTimer &timer1() { return m_timer1; }
+
+signals:
+    // Emitted when the warnings window is about to open (tests answer it).
+    void warningFormOpening(QWidget *form);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void feedHostTime();
+    void afterScan();
+    Language language() const { return m_document.language(); }
+
+    QWidget *m_host;
+    Document &m_document;
+    Dialogs &m_dialogs;
+    Hooks m_hooks;
+    SimulationPanel *m_panel;
+    QLabel *m_warningPanel;
+    std::unique_ptr<Simulation> m_sim;
+    std::unique_ptr<WarningList> m_warnings;
+    std::unique_ptr<LadderPowerState> m_power; // as the grid last got it
+    bool m_powerShown = false;
+    QTimer m_timer1;
+    bool m_running = false;
+};
+
+} // namespace px3

@@ -1,0 +1,115 @@
+#pragma once
+
+// Rules every parameter editor shares: what leaving an in-place editor does
+// (stored, stored with a clamping warning, or refused with a message), how the
+// text of a masked edit box is read, and the ladder-comment fields. The
+// windows only show these; the command line and the tests call them directly.
+
+#include "Cp1254.h"
+#include "Messages.h"
+#include "Records.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace px3 {
+
+// A message an editor shows: one entry of the message table, or a text
+// composed of an entry, a value written after it and a closing entry
+// ("Valid range: tA.Min ... " + "99:59" + ". Enter a new value...").
+struct EditMessage
+{
+    int number = -1;
+    int kind = MsgError;
+    std::string value; // composed texts only
+    int tail = -1;     // composed texts only: the closing entry
+
+    std::string text(Language lang) const;
+    bool operator==(const EditMessage &) const = default;
+};
+
+// What leaving an editor did to the table.
+struct EditResult
+{
+    bool stored = false;                // false: refused, the table is unchanged
+    std::optional<EditMessage> message; // the refusal's error, or a warning after storing
+
+    static EditResult done() { return {true, std::nullopt}; }
+    static EditResult warned(int number) { return {true, EditMessage{number, MsgWarning, {}, -1}}; }
+    static EditResult refused(EditMessage m) { return {false, std::move(m)}; }
+    static EditResult refused(int number) { return {false, EditMessage{number, MsgError, {}, -1}}; }
+    // Refused without a word: the cell cannot take that edit at all.
+    static EditResult ignored() { return {false, std::nullopt}; }
+};
+
+// The integer an in-place editor with the edit mask `mask` (for example
+// "!99:99;0;0") holds when it is left. editText is the box's text with its
+// separators and with a blank for every position not typed in. Separators
+// and other characters are skipped and blanks read as "0". With "!" the
+// entry is right-aligned: positions left blank at the end count as leading
+// zeros, so "75" typed over "00:00" reads as 0075. An empty text is 0; a
+// value too large for int32 saturates (no editor's range admits it).
+std::int32_t maskedEntryValue(std::string_view mask, std::string_view editText);
+
+// How many digits the edit mask holds ("!99:99;0;0" holds 4).
+int maskDigitCount(std::string_view mask);
+
+// The text a masked editor opens with for a value: its decimal digits padded
+// on the left with zeros to the mask's digit count, separators in place
+// ("!99:99;0;0", 130 gives "01:30").
+std::string maskedEditText(std::string_view mask, std::int64_t digits);
+
+// "Yes"/"No", Turkish "Var"/"Yok": the Retentive and LC cells.
+std::string_view yesNoText(bool yes, Language lang);
+
+// The ladder-comment rules of every operand table.
+//  - Leaving the ladder-comment editor stores the text and shows it on the
+//    diagram exactly when it is not empty.
+//  - The LC cell turns a shown comment off, and turns it on only while there
+//    is a ladder comment to show.
+template<typename R>
+EditResult enterLadderComment(R &record, std::string_view utf8)
+{
+    const std::string text = utf8ToCp1254(utf8);
+    record.setLadderComment(text);
+    record.setLadderCommentShown(text.empty() ? 0 : 1);
+    return EditResult::done();
+}
+
+template<typename R>
+EditResult enterComment(R &record, std::string_view utf8)
+{
+    record.setComment(utf8ToCp1254(utf8));
+    return EditResult::done();
+}
+
+// The diagram shows a ladder comment when the flag is exactly 1, so the grid
+// says "Yes" then only; any other value a foreign file holds reads as off.
+template<typename R>
+bool ladderCommentShown(const R &record)
+{
+    return record.LadderCommentShown() == 1;
+}
+
+template<typename R>
+EditResult toggleLadderCommentShown(R &record)
+{
+    if (ladderCommentShown(record) || record.LadderComment().empty()) {
+        if (record.LadderCommentShown() == 0)
+            return EditResult::ignored();
+        record.setLadderCommentShown(0);
+    } else {
+        record.setLadderCommentShown(1);
+    }
+    return EditResult::done();
+}
+
+// A No/Yes setting flips; a foreign value other than 0 counts as Yes.
+inline std::int32_t toggled(std::int32_t flag)
+{
+    return flag != 0 ? 0 : 1;
+}
+
+} // namespace px3

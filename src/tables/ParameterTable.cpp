@@ -1,0 +1,166 @@
+#include "ParameterTable.h"
+
+#include "storage/Document.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QTimer>
+
+namespace px3 {
+
+namespace {
+
+// The shades all parameter grids share: the header row and the name column,
+// then odd and even record rows.
+const QColor FixedShade(0xE0, 0xE0, 0xE0);
+const QColor OddShade(0xF0, 0xF0, 0xF0);
+const QColor EvenShade(0xF8, 0xF8, 0xF8);
+
+} // namespace
+
+ParameterColumn nameColumn(Bilingual header, int width, const QString &prefix)
+{
+    return {
+        .header = header,
+        .width = width,
+        .editor = CellEditor::None,
+        .text = [prefix](const Work &, int n, Language) { return prefix + QString::number(n); },
+    };
+}
+
+ParameterTableModel::ParameterTableModel(const TableContext &context, ParameterTableSpec spec, QObject *parent)
+    : QAbstractTableModel(parent), m_context(context), m_spec(std::move(spec))
+{
+    PX3_CHECK(m_context.document != nullptr);
+}
+
+Language ParameterTableModel::language() const
+{
+    return m_context.document->language();
+}
+
+// Fetched on every call: the document may hold another work object by now.
+const Work &ParameterTableModel::work() const
+{
+    return m_context.document->work();
+}
+
+int ParameterTableModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_spec.rowCount;
+}
+
+int ParameterTableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_spec.columns.size());
+}
+
+CellEditor ParameterTableModel::editorAt(const QModelIndex &index) const
+{
+    const ParameterColumn &c = column(index.column());
+    if (c.editor == CellEditor::None || !c.commit)
+        return CellEditor::None;
+    if (c.editable && !c.editable(work(), index.row() + 1))
+        return CellEditor::None;
+    return c.editor;
+}
+
+QVariant ParameterTableModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const ParameterColumn &c = column(index.column());
+    const int n = index.row() + 1;
+    const Work &w = work();
+    switch (role) {
+    case Qt::DisplayRole:
+        return c.text ? c.text(w, n, language()) : QString();
+    case Qt::ForegroundRole:
+        return QBrush(c.nonDefault && c.nonDefault(w, n) ? QColor(Qt::red) : QColor(Qt::black));
+    case Qt::BackgroundRole:
+        if (index.column() == 0)
+            return QBrush(FixedShade);
+        return QBrush(n % 2 == 1 ? OddShade : EvenShade);
+    case EditorRole:
+        return int(editorAt(index));
+    case NonDefaultRole:
+        return c.nonDefault && c.nonDefault(w, n);
+    case MaskRole:
+        return c.mask ? utf8ToQString(c.mask(w, n)) : QString();
+    case EditTextRole:
+        return c.editText ? c.editText(w, n) : QString();
+    case MaxLengthRole:
+        return c.maxLength;
+    case ItemsRole:
+        return c.items ? c.items(language()) : QStringList();
+    case CurrentItemRole:
+        return c.current ? c.current(w, n) : -1;
+    default:
+        return {};
+    }
+}
+
+QVariant ParameterTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
+        return {};
+    if (role == Qt::DisplayRole)
+        return utf8ToQString(column(section).header(language()));
+    if (role == Qt::BackgroundRole)
+        return QBrush(FixedShade);
+    return {};
+}
+
+Qt::ItemFlags ParameterTableModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    // Toggles flip on a double click without an editor.
+    const CellEditor e = editorAt(index);
+    if (e != CellEditor::None && e != CellEditor::Toggle)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool ParameterTableModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid() || editorAt(index) == CellEditor::None)
+        return false;
+    const ParameterColumn &c = column(index.column());
+    const int n = index.row() + 1;
+
+    EditResult result;
+    const auto edit = [&](Work &w) { result = c.commit(w, n, value); };
+    if (m_context.runEdit) {
+        const QString name = column(0).text ? column(0).text(work(), n, language()) : QString::number(n);
+        m_context.runEdit(name + QLatin1Char(' ') + utf8ToQString(c.header(language())), edit);
+    } else {
+        edit(m_context.document->work());
+    }
+
+    refresh();
+    if (result.stored)
+        emit edited(n);
+    // Shown once the editor has closed: a modal message taking the focus
+    // from a still open editor would make it commit a second time.
+    if (result.message)
+        QTimer::singleShot(0, this, [this, message = *result.message] { showMessage(message); });
+    return result.stored;
+}
+
+void ParameterTableModel::showMessage(const EditMessage &message)
+{
+    if (!m_context.dialogs)
+        return;
+    m_context.dialogs->ShowLadderMessageText(message.text(m_context.dialogs->language()), message.kind, BtnOk, 2);
+}
+
+void ParameterTableModel::refresh()
+{
+    if (rowCount() > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+}
+
+} // namespace px3

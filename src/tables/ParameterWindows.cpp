@@ -1,0 +1,53 @@
+#include "ParameterWindows.h"
+
+#include "CounterForms.h"
+#include "TimerForm.h"
+
+#include <array>
+
+namespace px3 {
+
+namespace {
+
+struct WindowEntry
+{
+    std::string_view menuItem;
+    std::unique_ptr<ParameterForm> (*create)(const TableContext &, QWidget *);
+};
+
+template<typename Form>
+std::unique_ptr<ParameterForm> make(const TableContext &context, QWidget *parent)
+{
+    return std::make_unique<Form>(context, parent);
+}
+
+constexpr std::array Windows = {
+    WindowEntry{"TimersMenuItem", &make<TimerForm>},
+    WindowEntry{"TimerTicksMenuItem", &make<TimerTickForm>},
+    WindowEntry{"CountersMenuItem", &make<CounterForm>},
+    WindowEntry{"FastInputScalerMenuItem", &make<FastInputScalerForm>},
+};
+
+const WindowEntry *find(std::string_view menuItem)
+{
+    for (const WindowEntry &w : Windows)
+        if (w.menuItem == menuItem)
+            return &w;
+    return nullptr;
+}
+
+} // namespace
+
+bool hasParameterWindow(std::string_view menuItem)
+{
+    return find(menuItem) != nullptr;
+}
+
+std::unique_ptr<ParameterForm> createParameterWindow(std::string_view menuItem, const TableContext &context,
+                                                     QWidget *parent)
+{
+    const WindowEntry *entry = find(menuItem);
+    return entry ? entry->create(context, parent) : nullptr;
+}
+
+} // namespace px3

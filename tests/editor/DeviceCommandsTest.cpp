@@ -1,0 +1,329 @@
+// The editor's serial port and Data Transfer commands against the virtual
+// controller behind a real pseudo-terminal, offscreen.
+
+#include "device/DeviceFixture.h"
+
+#include "PtyEmulator.h"
+#include "editor/DeviceCommands.h"
+#include "editor/LadderInformationForm.h"
+#include "editor/MainWindow.h"
+#include "editor/QtSerialPort.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <atomic>
+#include <deque>
+#include <thread>
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+using namespace px3;
+
+namespace {
+
+// The emulator of `px3 emulate`, served on its own thread until stop().
+class Served
+{
+public:
+    explicit Served(px3cli::EmulatorOptions options = {})
+    {
+        auto created = px3cli::PtyEmulator::create(options);
+        if (!created)
+            qFatal("no pseudo-terminal: %s", created.error().c_str());
+        m_emulator = std::move(*created);
+        m_thread = std::thread([this] { m_emulator->serve(m_stop); });
+    }
+    ~Served() { stop(); }
+    QByteArray path() const { return QByteArray::fromStdString(m_emulator->path()); }
+    px3cli::PtyEmulator &stop()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        return *m_emulator;
+    }
+
+private:
+    std::unique_ptr<px3cli::PtyEmulator> m_emulator;
+    std::atomic<bool> m_stop = false;
+    std::thread m_thread;
+};
+
+// Answers the messages of an operation in turn (true: the first button, Yes
+// or OK) and records their texts. Operations may run for seconds before a
+// message comes, so it keeps looking until all answers are given.
+class Answers : public QObject
+{
+public:
+    explicit Answers(std::deque<bool> answers) : m_answers(std::move(answers))
+    {
+        connect(&m_timer, &QTimer::timeout, this, &Answers::look);
+        m_timer.start(20);
+    }
+    QStringList seen;
+
+private:
+    void look()
+    {
+        auto *form = qobject_cast<LadderInformationForm *>(QApplication::activeModalWidget());
+        if (!form || !form->isVisible() || m_answers.empty() || form == m_last)
+            return;
+        m_last = form;
+        seen << form->messageLabel()->text();
+        const bool first = m_answers.front();
+        m_answers.pop_front();
+        QTest::mouseClick(first ? form->firstButton() : form->secondButton(), Qt::LeftButton);
+    }
+    std::deque<bool> m_answers;
+    QTimer m_timer;
+    QPointer<LadderInformationForm> m_last;
+};
+
+QString en(int n) { return QString::fromStdString(msg(n)); }
+
+QAction *item(MainWindow &w, const char *name) { return w.findChild<QAction *>(QString::fromLatin1(name)); }
+
+struct Window
+{
+    explicit Window(const QByteArray &port)
+    {
+        qputenv("PX3_COM1", port);
+        w.document().work() = std::move(*busyWork());
+        w.document().work().CommPort = 1;
+        w.EnglishMenuItemClick();
+    }
+    MainWindow w{{}, MainWindow::Welcome::Skip};
+};
+
+} // namespace
+
+class QtSerialPortTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void opensConfiguresAndRestoresTheLine()
+    {
+        Served emulator;
+        const QByteArray path = emulator.path();
+        // Settings another program left on the line, to be found again after close.
+        const int fd = ::open(path.constData(), O_RDWR | O_NOCTTY);
+        QVERIFY(fd >= 0);
+        termios before{};
+        QCOMPARE(::tcgetattr(fd, &before), 0);
+        cfsetspeed(&before, B9600);
+        before.c_lflag |= ICANON | ECHO;
+        QCOMPARE(::tcsetattr(fd, TCSANOW, &before), 0);
+        QCOMPARE(::tcgetattr(fd, &before), 0);
+
+        QtSerialPort port;
+        QVERIFY(port.open(path.toStdString()).has_value());
+        QVERIFY(port.configure(LineSettings{}).has_value());
+        termios during{};
+        QCOMPARE(::tcgetattr(fd, &during), 0);
+        QVERIFY(!(during.c_lflag & ICANON));
+        QVERIFY(!(during.c_cflag & CRTSCTS));
+        QCOMPARE(during.c_cflag & CSIZE, tcflag_t(CS8));
+        // No modem lines on a pseudo-terminal: reported, harmless, the port stays usable.
+        const auto lines = port.setDtrRts(false, false);
+        QVERIFY(!lines.has_value());
+        QCOMPARE(lines.error(), PortError::NotSupported);
+        QVERIFY(port.isOpen());
+
+        QtSerialPort second;
+        const auto refused = second.open(path.toStdString());
+        QVERIFY(!refused.has_value());
+        QCOMPARE(refused.error(), PortError::Busy);
+
+        // An idle line: the read gives up at its time-out with nothing.
+        std::array<Byte, 4> reply{};
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(port.read(reply, std::chrono::milliseconds(80)), std::size_t(0));
+        QVERIFY(clock.elapsed() >= 80);
+
+        port.close();
+        QVERIFY(!port.isOpen());
+        termios after{};
+        QCOMPARE(::tcgetattr(fd, &after), 0);
+        QCOMPARE(cfgetospeed(&after), cfgetospeed(&before));
+        QCOMPARE(after.c_lflag, before.c_lflag);
+        QCOMPARE(after.c_cflag, before.c_cflag);
+        ::close(fd);
+
+        QtSerialPort missing;
+        const auto none = missing.open("/dev/px3-no-such-port");
+        QVERIFY(!none.has_value());
+        QCOMPARE(none.error(), PortError::NotFound);
+    }
+
+    void talksToTheController()
+    {
+        Served emulator;
+        QtSerialPort port;
+        FakeDialogs dialogs;
+        DeviceEnvironment env{port, emulator.path().toStdString(), dialogs, 7, {}};
+        auto work = busyWork();
+        for (const std::int32_t speed : {1, 2}) {
+            work->CommSpeed = speed;
+            const DownloadReport r = HandleDownloadAll(*work, false, env);
+            QCOMPARE(r.result, std::optional<int>(ResultDownloaded));
+            QCOMPARE(r.commErrors, 0);
+            QCOMPARE(VerifyDevice(*work, speedFromSetting(speed), env).outcome, VerifyOutcome::Identical);
+        }
+        QCOMPARE(CheckDevice(env).modelName, std::string("PX3-101-K"));
+        QVERIFY(!port.isOpen());
+    }
+};
+
+class DeviceCommandsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void portMenuShowsTheMappedPaths()
+    {
+        Window s("/dev/pts/px3-test");
+        qputenv("PX3_COM2", "/dev/ttyPX3-second");
+        s.w.UpdateLanguage();
+        QCOMPARE(item(s.w, "Com1MenuItem")->text(), QStringLiteral("COM&1  (/dev/pts/px3-test)"));
+        QCOMPARE(item(s.w, "Com2MenuItem")->text(), QStringLiteral("COM&2  (/dev/ttyPX3-second)"));
+        QCOMPARE(QString::fromStdString(s.w.deviceCommands()->portPath()), QStringLiteral("/dev/pts/px3-test"));
+        s.w.PortItemClick(2);
+        QCOMPARE(QString::fromStdString(s.w.deviceCommands()->portPath()), QStringLiteral("/dev/ttyPX3-second"));
+        qunsetenv("PX3_COM2");
+        s.w.UpdateLanguage();
+
+        // A COM port with nothing behind it says so, in the work's language.
+        const PortMap map = DeviceCommands::currentPortMap();
+        const auto empty = std::find(map.begin(), map.end(), std::string());
+        if (empty != map.end()) {
+            const int n = int(empty - map.begin()) + 1;
+            const QByteArray name = "Com" + QByteArray::number(n) + "MenuItem";
+            QVERIFY(item(s.w, name.constData())->text().endsWith(QStringLiteral("  (none)")));
+            s.w.TurkishMenuItemClick();
+            QVERIFY(item(s.w, name.constData())->text().endsWith(QStringLiteral("  (yok)")));
+        }
+        s.w.TurkishMenuItemClick();
+        QCOMPARE(s.w.deviceCommands()->compareItem()->text(), QStringLiteral("Cihazla Karşılaştır"));
+    }
+
+    void downloadRunsEndToEndWithProgress()
+    {
+        Served emulator;
+        Window s(emulator.path());
+        for (const char *name : {"DownloadMenuItem", "EraseSoftwareMenuItem", "CheckDeviceMenuItem",
+                                 "ResetDeviceMenuItem", "CompareDeviceMenuItem"})
+            QVERIFY2(item(s.w, name)->isEnabled(), name);
+
+        QList<int> positions;
+        QString label;
+        bool blockedWhileShown = true;
+        connect(s.w.deviceCommands(), &DeviceCommands::progressReported, this,
+                [&](int position, const QString &text, bool visible) {
+                    if (!visible)
+                        return;
+                    positions << position;
+                    label = text;
+                    blockedWhileShown = blockedWhileShown && !s.w.menuBar()->isEnabled()
+                                        && !s.w.centralWidget()->isEnabled()
+                                        && !s.w.deviceCommands()->progressBar()->parentWidget()->isHidden();
+                });
+        // The work has warnings: question 55, answered No, then the result.
+        Answers answers({false, true});
+        item(s.w, "DownloadMenuItem")->trigger();
+
+        QCOMPARE(answers.seen, QStringList({en(55), en(61)}));
+        QVERIFY(positions.size() > 10);
+        QVERIFY(*std::max_element(positions.begin(), positions.end()) > 0);
+        QCOMPARE(label, en(44) + QStringLiteral("PX3-101-K"));
+        QVERIFY(blockedWhileShown);
+        QVERIFY(s.w.deviceCommands()->progressBar()->parentWidget()->isHidden());
+        QVERIFY(s.w.menuBar()->isEnabled());
+        QVERIFY(s.w.centralWidget()->isEnabled());
+        QVERIFY(!s.w.deviceCommands()->busy());
+
+        // Compare with Device reads it back as it is, then finds a changed preset.
+        {
+            Answers ok({true});
+            item(s.w, "CompareDeviceMenuItem")->trigger();
+            QCOMPARE(ok.seen, QStringList({QStringLiteral("The device holds exactly this work.")}));
+        }
+        s.w.document().work().timer(3).setTA(4321);
+        {
+            Answers ok({true});
+            item(s.w, "CompareDeviceMenuItem")->trigger();
+            QCOMPARE(ok.seen.size(), 1);
+            QVERIFY2(ok.seen.first().contains(QStringLiteral("timer")), qPrintable(ok.seen.first()));
+        }
+
+        s.w.document().work().timer(3).setTA(1234);
+        DeviceBench reference;
+        reference.work = busyWork();
+        px3cli::PtyEmulator &served = emulator.stop();
+        const DeviceImages images = reference.images();
+        QVERIFY(served.controller().programMemory() == withHeader(images.program));
+        QVERIFY(std::equal(images.parameter.begin() + 5, images.parameter.end(),
+                           served.controller().parameterMemory().begin() + 5));
+    }
+
+    void eraseAnsweredNoSendsNothing()
+    {
+        Served emulator;
+        Window s(emulator.path());
+        Answers no({false});
+        item(s.w, "EraseSoftwareMenuItem")->trigger();
+        QCOMPARE(no.seen, QStringList({en(64)}));
+        const px3cli::PtyEmulator &served = emulator.stop();
+        QCOMPARE(served.bytesReceived(), std::uint64_t(0));
+        QVERIFY(s.w.menuBar()->isEnabled());
+    }
+
+    void identifyAndAPortThatCannotOpen()
+    {
+        {
+            Served emulator;
+            Window s(emulator.path());
+            Answers ok({true});
+            item(s.w, "CheckDeviceMenuItem")->trigger();
+            QCOMPARE(ok.seen, QStringList({QStringLiteral("Device Type: PX3-101-K, Firmware Version: 2.3")}));
+        }
+        // Nothing behind COM1: the open fails with its message, and the
+        // window is usable again afterwards.
+        Window s("/dev/px3-no-such-port");
+        Answers ok({false, true, true});
+        item(s.w, "DownloadMenuItem")->trigger();
+        QCOMPARE(ok.seen, QStringList({en(55), en(33), en(34)}));
+        QVERIFY(s.w.menuBar()->isEnabled());
+        QVERIFY(s.w.deviceCommands()->progressBar()->parentWidget()->isHidden());
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    int failures = 0;
+    {
+        QtSerialPortTest t;
+        failures += QTest::qExec(&t, argc, argv);
+    }
+    {
+        DeviceCommandsTest t;
+        failures += QTest::qExec(&t, argc, argv);
+    }
+    return failures == 0 ? 0 : 1;
+}
+
+#include "DeviceCommandsTest.moc"

@@ -1,0 +1,756 @@
+// The Simulation and Editor buttons, Timer1, the warning panel's window and
+// the simulation panel, driven through the main window as a user drives them.
+// Timer1 is stopped after each start and ticked by hand, so every count of
+// ticks below is exact.
+
+#include "DialogDriver.h"
+#include "SimWorks.h"
+
+#include "editor/LadderModel.h"
+#include "editor/MainWindow.h"
+#include "editor/sim/SimBox.h"
+#include "editor/sim/SimLampPanel.h"
+#include "editor/sim/SimLcdWidget.h"
+#include "editor/sim/SimValueTable.h"
+#include "editor/sim/SimulationController.h"
+#include "editor/sim/SimulationPanel.h"
+#include "editor/sim/WarningForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+using namespace px3;
+using namespace px3::simworks;
+using namespace px3::testing;
+
+namespace {
+
+// A main window with a work built by `build`, shown, in `lang`.
+struct SimWindow
+{
+    explicit SimWindow(const std::function<void(Work &)> &build, Language lang = Language::English)
+        : w({}, MainWindow::Welcome::Skip)
+    {
+        build(w.document().work());
+        if (lang == Language::English)
+            w.EnglishMenuItemClick();
+        w.resize(1600, 1000);
+        w.show();
+    }
+
+    // The Simulation button, then Timer1 is taken over by the test.
+    bool start()
+    {
+        w.findChild<QPushButton *>(QStringLiteral("SimulationButton"))->click();
+        if (w.simulating())
+            w.simulation()->timer1().stop();
+        return w.simulating();
+    }
+    void tick(int n = 1)
+    {
+        for (int i = 0; i < n; ++i)
+            w.simulation()->Timer1Timer();
+    }
+    SimulationPanel &panel() { return *w.simulation()->panel(); }
+    Simulation &sim() { return *w.simulation()->simulation(); }
+    bool on(std::int32_t kind, int n) { return sim().operand(kind, n).state != 0; }
+    QAction *item(SimBoxId id) { return panel().viewItem(id); }
+    bool boxShown(SimBoxId id) { return panel().box(id)->isVisible(); }
+
+    MainWindow w;
+};
+
+QPoint buttonOf(SimLampPanel *p, int number) { return p->buttonRect(p->indexOf(number)).center(); }
+void press(SimLampPanel *p, int number) { QTest::mousePress(p, Qt::LeftButton, {}, buttonOf(p, number)); }
+void release(SimLampPanel *p, int number) { QTest::mouseRelease(p, Qt::LeftButton, {}, buttonOf(p, number)); }
+void click(SimLampPanel *p, int number) { QTest::mouseClick(p, Qt::LeftButton, {}, buttonOf(p, number)); }
+void tickBox(SimLampPanel *p, int number)
+{
+    QTest::mouseClick(p, Qt::LeftButton, {}, p->checkRect(p->indexOf(number)).center());
+}
+QRgb lampOf(SimLampPanel *p, int number) { return p->lamp(p->indexOf(number)); }
+
+std::vector<int> numbersOf(const SimLampPanel *p)
+{
+    std::vector<int> v;
+    for (int i = 0; i < p->count(); ++i)
+        v.push_back(p->numberAt(i));
+    return v;
+}
+
+bool menuEnabled(MainWindow &w, const char *name)
+{
+    return w.findChild<QMenu *>(QString::fromLatin1(name))->menuAction()->isEnabled();
+}
+
+} // namespace
+
+// --- the mode switch, Timer1, the checks ------------------------------------------------
+
+class SimulationModeTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startAndStopSwitchTheWindow();
+    void syntaxFaultSelectsCellAndStaysInEditor();
+    void warningPanelOpensTheCurrentWarnings_data();
+    void warningPanelOpensTheCurrentWarnings();
+    void gridFollowsEveryScan();
+    void timer1AdvancesTimersWithThePcClockOnTheLcd();
+};
+
+void SimulationModeTest::startAndStopSwitchTheWindow()
+{
+    SimWindow s([](Work &w) { addLine(w, 1, {no(Kind::DIn, 1)}, {Kind::DQ, 1, 0}); });
+    s.w.ladderGrid()->setCurrentCell({3, 5});
+    QVERIFY(s.start());
+
+    auto *simButton = s.w.findChild<QPushButton *>(QStringLiteral("SimulationButton"));
+    auto *editorButton = s.w.findChild<QPushButton *>(QStringLiteral("EditorButton"));
+    QVERIFY(!simButton->isEnabled());
+    QVERIFY(editorButton->isEnabled());
+    for (const char *menu : {"FileMenu", "ParametersMenu", "DataTransferMenu", "MiscellaneousMenu"})
+        QVERIFY2(!menuEnabled(s.w, menu), menu);
+    QVERIFY(menuEnabled(s.w, "ViewMenu"));
+    QCOMPARE(s.w.ladderGrid()->currentCell().column, int(LadderModel::Comment));
+    QCOMPARE(s.w.ladderGrid()->currentCell().row, 5);
+    QVERIFY(s.w.ladderGrid()->simulating());
+    QCOMPARE(s.w.simulation()->timer1().interval(), 100);
+    QVERIFY(s.boxShown(SimBoxId::DIn));
+    QVERIFY(s.boxShown(SimBoxId::DQ));
+    QVERIFY(s.boxShown(SimBoxId::Lcd));
+    QVERIFY(!s.boxShown(SimBoxId::Tmr)); // nothing to show
+    QCOMPARE(s.sim().scanCount(), 1);    // the first scan ran
+
+    // A box the user moved keeps its place in the next simulation.
+    s.w.simulation()->timer1().start();
+    editorButton->click();
+    QVERIFY(!s.w.simulating());
+    QVERIFY(!s.w.simulation()->timer1().isActive());
+    for (int i = 0; i < SimBoxCount; ++i)
+        QVERIFY(!s.panel().box(SimBoxId(i))->isVisible());
+    QVERIFY(simButton->isEnabled());
+    QVERIFY(!editorButton->isEnabled());
+    QVERIFY(!menuEnabled(s.w, "ViewMenu"));
+    for (const char *menu : {"FileMenu", "ParametersMenu", "DataTransferMenu", "MiscellaneousMenu"})
+        QVERIFY2(menuEnabled(s.w, menu), menu);
+    QCOMPARE(s.w.ladderGrid()->currentCell().column, 3);
+    QCOMPARE(s.w.ladderGrid()->currentCell().row, 5);
+    QVERIFY(!s.w.ladderGrid()->simulating());
+}
+
+void SimulationModeTest::syntaxFaultSelectsCellAndStaysInEditor()
+{
+    // A contact in column 2 with no link on its left: "Missing Link..." at (3, 4).
+    SimWindow s([](Work &w) {
+        w.ladder.contact(2, 4) = no(Kind::DIn, 1);
+        w.ladder.link(2, 4) = 1;
+        w.ladder.contact(3, 4) = {Kind::Link, 0, 0};
+    });
+    const auto answer = answerMessageWithButton(true);
+    QVERIFY(!s.start());
+    QVERIFY(answer->shown);
+    QCOMPARE(answer->text, QStringLiteral("Missing Link..."));
+    QCOMPARE(s.w.ladderGrid()->currentCell().column, 3);
+    QCOMPARE(s.w.ladderGrid()->currentCell().row, 4);
+    QVERIFY(s.w.findChild<QPushButton *>(QStringLiteral("SimulationButton"))->isEnabled());
+    QVERIFY(!menuEnabled(s.w, "ViewMenu"));
+    QVERIFY(!s.w.simulation()->timer1().isActive());
+}
+
+void SimulationModeTest::warningPanelOpensTheCurrentWarnings_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("firstLine");
+    QTest::addColumn<QString>("warning");
+    QTest::addColumn<QString>("done");
+    QTest::newRow("English") << 0 << "Warnings" << "Total 1 Warning(s)..."
+                             << "1. Auxiliary Relay (Aux7) is used in \"Coil\" section but not in \"Contact\" section..."
+                             << "Done";
+    QTest::newRow("Turkish") << 1 << "Uyarılar" << "Toplam 1 uyarı..."
+                             << "1. Yardımcı Röle (Aux7), \"çıkış\" kısmında var, \"kontak\" kısmında yok..."
+                             << "Tamam";
+}
+
+void SimulationModeTest::warningPanelOpensTheCurrentWarnings()
+{
+    QFETCH(int, language);
+    QFETCH(QString, title);
+    QFETCH(QString, firstLine);
+    QFETCH(QString, warning);
+    QFETCH(QString, done);
+    SimWindow s([](Work &w) { addLine(w, 1, {no(Kind::DIn, 1)}, {Kind::Aux, 7, 0}); },
+                language ? Language::Turkish : Language::English);
+    QVERIFY(s.start());
+    QVERIFY(s.w.warningPanel()->isVisible());
+
+    // Back in the editor the window shows the check of the diagram as it is now.
+    s.w.EditorButtonClick();
+    QStringList seen;
+    auto handle = whenModal<WarningForm>([&seen](WarningForm *form) {
+        seen << form->windowTitle() << form->memo()->toPlainText() << form->doneButton()->text();
+        QVERIFY(form->memo()->isReadOnly());
+        form->doneButton()->click();
+    });
+    QTest::mouseClick(s.w.warningPanel(), Qt::LeftButton);
+    QCOMPARE(seen.size(), 3);
+    QCOMPARE(seen[0], title);
+    const QStringList lines = seen[1].split(QLatin1Char('\n'));
+    QCOMPARE(lines.value(0), firstLine);
+    QCOMPARE(lines.value(1), QString());
+    QCOMPARE(lines.value(2), warning);
+    QCOMPARE(seen[2], done);
+    QVERIFY(s.w.warningPanel()->isVisible());
+
+    // With the relay read again there is nothing to warn about: the panel hides.
+    addLine(s.w.document().work(), 2, {no(Kind::Aux, 7)}, {Kind::DQ, 1, 0});
+    auto close = whenModal<WarningForm>([](WarningForm *form) { form->doneButton()->click(); });
+    QTest::mouseClick(s.w.warningPanel(), Qt::LeftButton);
+    QVERIFY(!s.w.warningPanel()->isVisible());
+}
+
+void SimulationModeTest::gridFollowsEveryScan()
+{
+    // DIn1 in series with DIn2 normally closed, driving DQ1.
+    SimWindow s([](Work &w) { addLine(w, 1, {no(Kind::DIn, 1), nc(Kind::DIn, 2)}, {Kind::DQ, 1, 0}); });
+    QVERIFY(s.start());
+    const LadderPowerState &grid = s.w.ladderGrid()->powerState();
+    QCOMPARE(grid.P(0, 1), 1);
+    QCOMPARE(grid.P(1, 1), 0);
+    QCOMPARE(grid.P(5, 1), 0);
+
+    press(s.panel().inputs(), 1);
+    QCOMPARE(grid.S(1, 1), 1);
+    QCOMPARE(grid.P(5, 1), 1);
+    release(s.panel().inputs(), 1);
+    QCOMPARE(grid.P(1, 1), 0);
+
+    tickBox(s.panel().inputs(), 2);
+    click(s.panel().inputs(), 2);
+    press(s.panel().inputs(), 1);
+    QCOMPARE(grid.S(2, 1), 1); // DIn2 is on: the normally closed contact opens
+    QCOMPARE(grid.P(1, 1), 1);
+    QCOMPARE(grid.P(2, 1), 0);
+    QCOMPARE(lampOf(s.panel().outputs(), 1), SimColor::Off);
+}
+
+void SimulationModeTest::timer1AdvancesTimersWithThePcClockOnTheLcd()
+{
+    // Timer 1 (1.0 s ON delay) started by DIn1; the welcome screen shows the PC's time.
+    SimWindow s([](Work &w) {
+        addLine(w, 1, {no(Kind::DIn, 1)}, {Kind::Tmr, 1, 0});
+        addLine(w, 2, {no(Kind::Tmr, 1)}, {Kind::DQ, 1, 0});
+        SubScreenRecord &welcome = w.runTimeScreens[0][0];
+        welcome.setLine2("");
+        welcome.setParameterType(19); // "Time; HR:MM:SC"
+        welcome.setRow(2);
+        welcome.setColumn(1);
+    });
+    QVERIFY(s.start());
+    SimValueTable *timers = s.panel().timerTable();
+    const int row = s.panel().timerRow(1);
+    QCOMPARE(timers->cell(row, 3).text, QStringLiteral("001.0"));
+    QCOMPARE(timers->cell(row, 3).foreground, SimColor::Stopped);
+
+    tickBox(s.panel().inputs(), 1);
+    click(s.panel().inputs(), 1);
+    s.tick(4);
+    QCOMPARE(timers->cell(row, 3).text, QStringLiteral("000.6"));
+    QCOMPARE(timers->cell(row, 3).foreground, SimColor::Output); // running
+    QVERIFY(!s.on(Kind::DQ, 1));
+    s.tick(6);
+    QCOMPARE(timers->cell(row, 3).text, QStringLiteral("000.0"));
+    QVERIFY(s.on(Kind::DQ, 1));
+    QCOMPARE(lampOf(s.panel().outputs(), 1), SimColor::Output);
+    QCOMPARE(timers->cell(row, 4).lamp, SimColor::Output);
+
+    // The LCD's time is the PC's, fed at every tick.
+    const QTime shown = QTime::fromString(s.panel().lcd()->rowText(2).left(8), QStringLiteral("HH:mm:ss"));
+    QVERIFY(shown.isValid());
+    QVERIFY(qAbs(shown.secsTo(QTime::currentTime())) <= 2 || qAbs(shown.secsTo(QTime::currentTime())) >= 86398);
+}
+
+// --- the panel -------------------------------------------------------------------------------
+
+class SimulationPanelTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void viewItemsFollowTheDiagram();
+    void boxesHoldUsedElementsInNumberOrder();
+    void inputHeldOrToggled_data();
+    void inputHeldOrToggled();
+    void filteredInputShowsGold();
+    void fifteenthPressPulsesTheFastCounter();
+    void passwordButtonLastsTwoTicks();
+    void outputAndRelayButtonsForce();
+    void analogLabels_data();
+    void analogLabels();
+    void februaryLimitsTheDay();
+    void lcdShowsWelcomeThenIoStates();
+    void timerAndCounterColours();
+    void repaintsOnlyWhatChanged();
+    void draggingMovesAndRaises();
+    void languageSwitchRecaptions();
+};
+
+void SimulationPanelTest::viewItemsFollowTheDiagram()
+{
+    SimWindow s([](Work &w) {
+        addLine(w, 1, {no(Kind::DIn, 1)}, {Kind::DQ, 1, 0});
+        addLine(w, 2, {no(Kind::RTCYA, 3)}, {Kind::Aux, 1, 0});
+    });
+    QVERIFY(s.start());
+    const auto enabled = [&s](SimBoxId id) { return s.item(id)->isEnabled(); };
+    QVERIFY(enabled(SimBoxId::DIn) && enabled(SimBoxId::DQ) && enabled(SimBoxId::Aux));
+    QVERIFY(enabled(SimBoxId::Clock)); // a yearly alarm is enough
+    QVERIFY(enabled(SimBoxId::Analog) && enabled(SimBoxId::Lcd));
+    for (SimBoxId id : {SimBoxId::Tmr, SimBoxId::Cnt, SimBoxId::CntCmp, SimBoxId::SmA, SimBoxId::SmB, SimBoxId::Keys,
+                        SimBoxId::AnCmp, SimBoxId::Pswd})
+        QVERIFY(!enabled(id) && !s.boxShown(id));
+    // No AnCmp contact: the analog inputs are unticked and hidden.
+    QVERIFY(!s.item(SimBoxId::Analog)->isChecked());
+    QVERIFY(!s.boxShown(SimBoxId::Analog));
+
+    // Unticking hides at once, ticking shows at once.
+    s.item(SimBoxId::DQ)->trigger();
+    QVERIFY(!s.boxShown(SimBoxId::DQ));
+    s.item(SimBoxId::Analog)->trigger();
+    QVERIFY(s.boxShown(SimBoxId::Analog));
+
+    // The user's ticks stay for the next simulation; the analog tick follows the diagram.
+    s.w.EditorButtonClick();
+    addLine(s.w.document().work(), 3, {no(Kind::AnCmp, 2)}, {Kind::Aux, 2, 0});
+    QVERIFY(s.start());
+    QVERIFY(!s.item(SimBoxId::DQ)->isChecked());
+    QVERIFY(!s.boxShown(SimBoxId::DQ));
+    QVERIFY(s.item(SimBoxId::Analog)->isChecked());
+    QVERIFY(s.boxShown(SimBoxId::Analog) && s.boxShown(SimBoxId::AnCmp));
+}
+
+void SimulationPanelTest::boxesHoldUsedElementsInNumberOrder()
+{
+    SimWindow s([](Work &w) {
+        addLine(w, 1, {no(Kind::DInFlt, 9), no(Kind::DIn, 2), no(Kind::Tmr, 7)}, {Kind::Tmr, 3, 0});
+        addLine(w, 2, {no(Kind::KeyFlt, 3), no(Kind::SmAQ, 16)}, {Kind::SmAIn, 5, 0});
+        addLine(w, 3, {no(Kind::Cnt, 4)}, {Kind::SmAIn, 1, 0});
+        w.timer(3).setFunction(1); // B
+        w.timer(7).setFunction(9); // J, with tB
+        w.timer(7).setUnit(2);
+        w.timer(7).setTB(75);
+    });
+    QVERIFY(s.start());
+    SimulationPanel &p = s.panel();
+    QCOMPARE(numbersOf(p.inputs()), (std::vector<int>{2, 9}));
+    QCOMPARE(numbersOf(p.keys()), (std::vector<int>{3}));
+    QCOMPARE(p.keys()->textAt(0), QStringLiteral("F3"));
+    QCOMPARE(numbersOf(p.machineOutputs(MachineA)), (std::vector<int>{16}));
+    QCOMPARE(numbersOf(p.machineInputs(MachineA)), (std::vector<int>{1, 5}));
+    QCOMPARE(p.machineInputs(MachineA)->textAt(0), QStringLiteral("Rst"));
+    QCOMPARE(p.machineInputs(MachineA)->textAt(1), QStringLiteral("In1"));
+
+    SimValueTable *t = p.timerTable();
+    QCOMPARE(t->rowCount(), 2);
+    QCOMPARE(t->cell(0, 0).text, QStringLiteral("3:B"));
+    QCOMPARE(t->cell(0, 1).text, QStringLiteral("001.0"));
+    QCOMPARE(t->cell(0, 2).text, QStringLiteral("  ---.-")); // mode B has no tB
+    QCOMPARE(t->cell(1, 0).text, QStringLiteral("7:J"));
+    QCOMPARE(t->cell(1, 2).text, QStringLiteral("01:15"));
+    QCOMPARE(p.counterTable()->rowCount(), 1);
+    QCOMPARE(p.counterTable()->cell(0, 0).text, QStringLiteral("4"));
+    QCOMPARE(p.counterTable()->cell(0, 2).text, QStringLiteral("00010"));
+    QVERIFY(!s.item(SimBoxId::DQ)->isEnabled());
+}
+
+void SimulationPanelTest::inputHeldOrToggled_data()
+{
+    QTest::addColumn<bool>("ticked");
+    QTest::addColumn<bool>("onAfterRelease");
+    QTest::addColumn<bool>("onAfterSecondPress");
+    QTest::newRow("held") << false << false << true;
+    QTest::newRow("ticked box toggles") << true << true << false;
+}
+
+void SimulationPanelTest::inputHeldOrToggled()
+{
+    QFETCH(bool, ticked);
+    QFETCH(bool, onAfterRelease);
+    QFETCH(bool, onAfterSecondPress);
+    SimWindow s([](Work &w) {
+        addLine(w, 1, {no(Kind::DIn, 3)}, {Kind::DQ, 1, 0});
+        addLine(w, 2, {no(Kind::Key, 2)}, {Kind::DQ, 2, 0});
+    });
+    QVERIFY(s.start());
+    const QRgb on = SimColor::Input;
+    for (auto [panel, kind, n, dq] : {std::tuple{s.panel().inputs(), Kind::DIn, 3, 1},
+                                      std::tuple{s.panel().keys(), Kind::Key, 2, 2}}) {
+        if (ticked)
+            tickBox(panel, n);
+        QCOMPARE(panel->checked(panel->indexOf(n)), ticked);
+        press(panel, n);
+        QVERIFY(s.on(kind, n));
+        QCOMPARE(lampOf(panel, n), on);
+        QCOMPARE(lampOf(s.panel().outputs(), dq), SimColor::Output);
+        release(panel, n);
+        QCOMPARE(s.on(kind, n), onAfterRelease);
+        QCOMPARE(lampOf(panel, n), onAfterRelease ? on : SimColor::Off);
+        QCOMPARE(lampOf(s.panel().outputs(), dq), onAfterRelease ? SimColor::Output : SimColor::Off);
+        press(panel, n);
+        QCOMPARE(s.on(kind, n), onAfterSecondPress);
+        release(panel, n);
+    }
+}
+
+void SimulationPanelTest::filteredInputShowsGold()
+{
+    SimWindow s([](Work &w) {
+        addLine(w, 1, {no(Kind::DInFlt, 1)}, {Kind::DQ, 1, 0});
+        w.discreteInputs[0].setFtON(20); // 0.2 s
+    });
+    QVERIFY(s.start());
+    press(s.panel().inputs(), 1);
+    QCOMPARE(lampOf(s.panel().inputs(), 1), SimColor::Filtering);
+    s.tick();
+    QCOMPARE(lampOf(s.panel().inputs(), 1), SimColor::Filtering);
+    s.tick();
+    QCOMPARE(lampOf(s.panel().inputs(), 1), SimColor::Input);
+    QCOMPARE(lampOf(s.panel().outputs(), 1), SimColor::Output);
+}
+
+void SimulationPanelTest::fifteenthPressPulsesTheFastCounter()
+{
+    // FstCnt1 latches Aux1: its one-pass pulse stays visible.
+    SimWindow s([](Work &w) {
+        addLine(w, 1, {no(Kind::FstCnt, 1)}, {Kind::Aux, 1, 2});
+        addLine(w, 2, {no(Kind::DIn, 1)}, {Kind::DQ, 1, 0});
+        w.fastCounters[0].setPreset(15);
+    });
+    QVERIFY(s.start());
+    SimLampPanel *inputs = s.panel().inputs();
+    QCOMPARE(s.panel().fastCounterLabel(1)->text(), QStringLiteral("FstCnt1: 015 / 015"));
+    QVERIFY(s.panel().fastCounterLabel(2)->isHidden());
+    // The first press unticked (on while held), then ticked: presses 2..15
+    // toggle DIn1, and the fifteenth switches it off.
+    click(inputs, 1);
+    tickBox(inputs, 1);
+    for (int i = 2; i <= 14; ++i)
+        click(inputs, 1);
+    QVERIFY(!s.on(Kind::Aux, 1));
+    QVERIFY(s.on(Kind::DIn, 1));
+    QCOMPARE(s.panel().fastCounterLabel(1)->text(), QStringLiteral("FstCnt1: 015 / 001"));
+    click(inputs, 1);
+    QVERIFY(!s.on(Kind::DIn, 1));
+    QVERIFY(s.on(Kind::Aux, 1));
+    QCOMPARE(lampOf(s.panel().auxiliaries(), 1), SimColor::Output);
+    QCOMPARE(s.panel().fastCounterLabel(1)->text(), QStringLiteral("FstCnt1: 015 / 015"));
+}
+
+void SimulationPanelTest::passwordButtonLastsTwoTicks()
+{
+    SimWindow s([](Work &w) { addLine(w, 1, {no(Kind::Pswd, 2)}, {Kind::Aux, 1, 0}); });
+    QVERIFY(s.start());
+    SimLampPanel *pswd = s.panel().passwords();
+    press(pswd, 2);
+    release(pswd, 2); // the flag does not follow the button
+    QCOMPARE(lampOf(pswd, 2), SimColor::Output);
+    QVERIFY(s.on(Kind::Aux, 1));
+    s.tick();
+    QCOMPARE(lampOf(pswd, 2), SimColor::Output);
+    QVERIFY(s.on(Kind::Aux, 1));
+    s.tick();
+    QCOMPARE(lampOf(pswd, 2), SimColor::Off);
+    QVERIFY(!s.on(Kind::Aux, 1));
+    QCOMPARE(lampOf(s.panel().auxiliaries(), 1), SimColor::Off);
+}
+
+void SimulationPanelTest::outputAndRelayButtonsForce()
+{
+    // DQ2 and Aux3 are only read; DQ1 is driven by a level coil.
+    SimWindow s([](Work &w) {
+        addLine(w, 1, {no(Kind::DQ, 2), no(Kind::Aux, 3)}, {Kind::DQ, 1, 0});
+    });
+    QVERIFY(s.start());
+    click(s.panel().outputs(), 2);
+    QCOMPARE(lampOf(s.panel().outputs(), 2), SimColor::Output);
+    click(s.panel().auxiliaries(), 3);
+    QCOMPARE(lampOf(s.panel().auxiliaries(), 3), SimColor::Output);
+    QCOMPARE(lampOf(s.panel().outputs(), 1), SimColor::Output);
+    // The coil writes DQ1 back in the same scan.
+    click(s.panel().outputs(), 1);
+    QVERIFY(s.on(Kind::DQ, 1));
+    QCOMPARE(lampOf(s.panel().outputs(), 1), SimColor::Output);
+    // Another mouse button does not click.
+    QTest::mouseClick(s.panel().outputs(), Qt::RightButton, {}, buttonOf(s.panel().outputs(), 2));
+    QVERIFY(s.on(Kind::DQ, 2));
+    click(s.panel().outputs(), 2);
+    QCOMPARE(lampOf(s.panel().outputs(), 2), SimColor::Off);
+}
+
+void SimulationPanelTest::analogLabels_data()
+{
+    QTest::addColumn<int>("slider");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("low");
+    QTest::addColumn<int>("high");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("AnIn2 at 55") << int(SimulationPanel::AnIn2) << 55 << 0 << 1000 << "5.5V -> 550";
+    QTest::newRow("below 1 V") << int(SimulationPanel::AnIn1) << 5 << 0 << 1000 << "0.5V -> 50";
+    QTest::newRow("full scale") << int(SimulationPanel::AnIn4) << 100 << 0 << 1000 << "10.0V -> 1000";
+    QTest::newRow("truncates toward zero") << int(SimulationPanel::AnIn3) << 37 << -100 << 300 << "3.7V -> 48";
+    QTest::newRow("PTC1 lowest") << int(SimulationPanel::Ptc1) << -50 << 0 << 0 << "-50°C";
+}
+
+void SimulationPanelTest::analogLabels()
+{
+    QFETCH(int, slider);
+    QFETCH(int, position);
+    QFETCH(int, low);
+    QFETCH(int, high);
+    QFETCH(QString, label);
+    SimWindow s([&](Work &w) {
+        addLine(w, 1, {no(Kind::AnCmp, 1)}, {Kind::DQ, 1, 0});
+        for (AnalogInputRecord &in : w.analogInputs) {
+            in.setReading0V(low);
+            in.setReading10V(high);
+        }
+    });
+    QVERIFY(s.start());
+    const auto which = SimulationPanel::AnalogInput(slider);
+    const qint64 scans = s.sim().scanCount();
+    s.panel().analogSlider(which)->setValue(position);
+    QCOMPARE(s.sim().scanCount(), scans + 1);
+    QCOMPARE(s.panel().analogLabel(which)->text(), label);
+    // Each start puts the sliders back: 25 °C and 1.0 V.
+    s.w.EditorButtonClick();
+    QVERIFY(s.start());
+    QCOMPARE(s.panel().analogSlider(which)->value(), which < SimulationPanel::AnIn1 ? 25 : 10);
+}
+
+void SimulationPanelTest::februaryLimitsTheDay()
+{
+    SimWindow s([](Work &w) { addLine(w, 1, {no(Kind::RTCWA, 1)}, {Kind::DQ, 1, 0}); });
+    QVERIFY(s.start());
+    SimulationPanel &p = s.panel();
+    QSlider *year = p.clockSlider(SimulationPanel::Year);
+    QSlider *month = p.clockSlider(SimulationPanel::Month);
+    QSlider *day = p.clockSlider(SimulationPanel::Day);
+    year->setValue(2012);
+    day->setValue(30);
+    month->setValue(2);
+    QCOMPARE(day->maximum(), 29);
+    QCOMPARE(day->value(), 29);
+    QCOMPARE(s.sim().clock().day, 29);
+    QCOMPARE(p.weekdayLabel()->text(), QStringLiteral("Wednesday"));
+    QCOMPARE(p.clockLabel(SimulationPanel::Month)->text(), QStringLiteral("February"));
+    year->setValue(2013);
+    QCOMPARE(day->maximum(), 28);
+    QCOMPARE(day->value(), 28);
+    QCOMPARE(s.sim().clock().day, 28);
+    QCOMPARE(p.weekdayLabel()->text(), QStringLiteral("Thursday"));
+    month->setValue(3);
+    QCOMPARE(day->maximum(), 31);
+    p.clockSlider(SimulationPanel::Time)->setValue(7 * 60 + 5);
+    QCOMPARE(p.clockLabel(SimulationPanel::Time)->text(), QStringLiteral("07:05"));
+    // The clock stays for the next simulation.
+    s.w.EditorButtonClick();
+    QVERIFY(s.start());
+    QCOMPARE(year->value(), 2013);
+    QCOMPARE(s.sim().clock().year, 2013);
+}
+
+void SimulationPanelTest::lcdShowsWelcomeThenIoStates()
+{
+    // The new work's welcome screen: one active sub-screen of 3 s, backlight on.
+    SimWindow s([](Work &w) {
+        addLine(w, 1, {no(Kind::DIn, 2)}, {Kind::DQ, 3, 0});
+        w.screenSettings.setIOScreenBackLight(0);
+    });
+    const auto background = [](SimLcdWidget *lcd) {
+        return lcd->grab().toImage().pixel(lcd->cellRect(20).topLeft() + QPoint(1, 1));
+    };
+    QVERIFY(s.start());
+    SimBox *box = s.panel().box(SimBoxId::Lcd);
+    SimLcdWidget *lcd = s.panel().lcd();
+    QCOMPARE(box->title(), QStringLiteral("Welcome Screen"));
+    const QString welcome = QString::fromStdString(s.w.document().work().runTimeScreens[0][0].Line1());
+    QCOMPARE(lcd->rowText(1), welcome.leftJustified(16, u' '));
+    QCOMPARE(background(lcd), SimColor::LcdLit);
+    s.tick(29);
+    QCOMPARE(box->title(), QStringLiteral("Welcome Screen"));
+    s.tick();
+    QCOMPARE(box->title(), QStringLiteral("I/O States Screen"));
+    tickBox(s.panel().inputs(), 2);
+    click(s.panel().inputs(), 2);
+    int firstHalf = 0, secondHalf = 0;
+    for (int i = 0; i < 10; ++i) {
+        s.tick();
+        const QString row1 = lcd->rowText(1), row2 = lcd->rowText(2);
+        QCOMPARE(row1.left(15), QStringLiteral("I0X000000000000"));
+        QCOMPARE(row2.left(15), QStringLiteral("Q00X0000000 run"));
+        QVERIFY((row1.endsWith(u'*')) != (row2.endsWith(u'*'))); // one end at a time
+        firstHalf += row2.endsWith(u'*');
+        secondHalf += row1.endsWith(u'*');
+    }
+    QCOMPARE(firstHalf, 5);
+    QCOMPARE(secondHalf, 5);
+    QCOMPARE(background(lcd), SimColor::LcdDark);
+}
+
+void SimulationPanelTest::timerAndCounterColours()
+{
+    // Timer 1 mode A started by DIn1 and held by DIn2 at its GATE; Counter 1 counts DIn3.
+    SimWindow s([](Work &w) {
+        addLine(w, 1, {no(Kind::DIn, 1)}, {Kind::Tmr, 1, 0});
+        addLine(w, 2, {no(Kind::DIn, 2)}, {Kind::Tmr, 1, 2});
+        addLine(w, 3, {no(Kind::DIn, 3)}, {Kind::Cnt, 1, 0});
+        addLine(w, 4, {no(Kind::Tmr, 1), no(Kind::Cnt, 1)}, {Kind::DQ, 1, 0});
+    });
+    QVERIFY(s.start());
+    s.tick(5); // PowerONRst is over
+    SimLampPanel *in = s.panel().inputs();
+    SimValueTable *timers = s.panel().timerTable();
+    SimValueTable *counters = s.panel().counterTable();
+    QCOMPARE(counters->cell(0, 3).foreground, SimColor::Stopped);
+    tickBox(in, 1);
+    click(in, 1);
+    s.tick();
+    QCOMPARE(timers->cell(0, 3).foreground, SimColor::Output);
+    tickBox(in, 2);
+    click(in, 2);
+    s.tick();
+    QCOMPARE(timers->cell(0, 3).foreground, SimColor::Held);
+    const QString held = timers->cell(0, 3).text;
+    s.tick(3);
+    QCOMPARE(timers->cell(0, 3).text, held);
+    click(in, 3);
+    QCOMPARE(counters->cell(0, 3).text, QStringLiteral("00001"));
+    QCOMPARE(counters->cell(0, 3).foreground, SimColor::Output);
+}
+
+void SimulationPanelTest::repaintsOnlyWhatChanged()
+{
+    SimWindow s([](Work &w) {
+        for (int n = 1; n <= 8; ++n)
+            addLine(w, n, {no(Kind::DIn, n)}, {Kind::DQ, n, 0});
+        addLine(w, 9, {no(Kind::Aux, 1)}, {Kind::Tmr, 1, 0});
+    });
+    QVERIFY(s.start());
+    s.tick(40); // past PowerONRst and the welcome screen
+    s.panel().takeRepaintCount();
+    // A second of ticks moves nothing but the LCD's "*", twice: two cells each time.
+    s.tick(10);
+    QCOMPARE(s.panel().takeRepaintCount(), 4);
+    press(s.panel().inputs(), 5);
+    // DIn5's lamp, DQ5's lamp, and the two LCD cells that show them.
+    QCOMPARE(s.panel().takeRepaintCount(), 4);
+    QCOMPARE(lampOf(s.panel().inputs(), 5), SimColor::Input);
+    QCOMPARE(lampOf(s.panel().inputs(), 4), SimColor::Off);
+}
+
+void SimulationPanelTest::draggingMovesAndRaises()
+{
+    SimWindow s([](Work &w) { addLine(w, 1, {no(Kind::DIn, 1)}, {Kind::DQ, 1, 0}); });
+    QVERIFY(s.start());
+    SimBox *dq = s.panel().box(SimBoxId::DQ);
+    SimBox *lcdBox = s.panel().box(SimBoxId::Lcd);
+    const QPoint start = dq->pos();
+    const QPoint grip(8, 4); // the title row
+
+    // Another button does not drag.
+    QTest::mousePress(dq, Qt::RightButton, {}, grip);
+    QTest::mouseMove(dq, grip + QPoint(50, 50));
+    QTest::mouseRelease(dq, Qt::RightButton, {}, grip + QPoint(50, 50));
+    QCOMPARE(dq->pos(), start);
+
+    QTest::mousePress(dq, Qt::LeftButton, {}, grip);
+    QMouseEvent move(QEvent::MouseMove, QPointF(grip + QPoint(-40, 30)), dq->mapToGlobal(QPointF(grip + QPoint(-40, 30))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(dq, &move);
+    QTest::mouseRelease(dq, Qt::LeftButton, {}, grip + QPoint(-40, 30));
+    QCOMPARE(dq->pos(), start + QPoint(-40, 30));
+    QCOMPARE(dq->parentWidget()->children().last(), dq); // in front
+    QVERIFY(dq->placedByUser());
+
+    // The LCD box also moves by its cells.
+    SimLcdWidget *lcd = s.panel().lcd();
+    const QPoint lcdStart = lcdBox->pos();
+    const QPoint cell = lcd->cellRect(3).center();
+    QTest::mousePress(lcd, Qt::LeftButton, {}, cell);
+    QMouseEvent lcdMove(QEvent::MouseMove, QPointF(cell + QPoint(25, 10)), lcd->mapToGlobal(QPointF(cell + QPoint(25, 10))),
+                        Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(lcd, &lcdMove);
+    QTest::mouseRelease(lcd, Qt::LeftButton, {}, cell + QPoint(25, 10));
+    QCOMPARE(lcdBox->pos(), lcdStart + QPoint(25, 10));
+
+    // A press on an input's button presses the input and moves nothing.
+    const QPoint dinStart = s.panel().box(SimBoxId::DIn)->pos();
+    press(s.panel().inputs(), 1);
+    QVERIFY(s.on(Kind::DIn, 1));
+    release(s.panel().inputs(), 1);
+    QCOMPARE(s.panel().box(SimBoxId::DIn)->pos(), dinStart);
+}
+
+void SimulationPanelTest::languageSwitchRecaptions()
+{
+    SimWindow s([](Work &w) {
+        addLine(w, 1, {no(Kind::DIn, 1)}, {Kind::Cnt, 2, 0});
+        addLine(w, 2, {no(Kind::Cnt, 2), no(Kind::SmBQ, 1)}, {Kind::DQ, 1, 0});
+        w.counter(2).setType(1);
+    });
+    QVERIFY(s.start());
+    SimulationPanel &p = s.panel();
+    const auto captions = [&p] {
+        return QStringList{p.box(SimBoxId::DQ)->title(),
+                           p.box(SimBoxId::DIn)->title(),
+                           p.counterTable()->cell(0, 1).text,
+                           p.machineCaption(MachineB)->text(),
+                           p.clockLabel(SimulationPanel::Month)->text(),
+                           p.weekdayLabel()->text(),
+                           p.box(SimBoxId::Lcd)->title(),
+                           p.box(SimBoxId::SmB)->title()};
+    };
+    const QStringList english{"DQ - Discrete Outputs", "Discrete Inputs", "Down", "  State No: 1 / Disabled  ",
+                              "January", "Thursday", "Welcome Screen", "State Machine B"};
+    const QStringList turkish{"DQ - Sayısal Çıkışlar", "Sayısal Girişler", "Geri", "  Durum No: 1 / Etkin Değil  ",
+                              "Ocak", "Perşembe", "Açılış Ekranı", "Durum Makinesi B"};
+    QCOMPARE(captions(), english);
+    s.w.TurkishMenuItemClick();
+    QCOMPARE(captions(), turkish);
+    s.w.EnglishMenuItemClick();
+    QCOMPARE(captions(), english);
+}
+
+int runSimulationTests(int argc, char **argv)
+{
+    int failures = 0;
+    {
+        SimulationModeTest t;
+        failures += QTest::qExec(&t, argc, argv);
+    }
+    {
+        SimulationPanelTest t;
+        failures += QTest::qExec(&t, argc, argv);
+    }
+    return failures;
+}
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    return runSimulationTests(argc, argv) == 0 ? 0 : 1;
+}
+
+#include "SimulationPanelTest.moc"

@@ -1,0 +1,136 @@
+// Renders the simulation screenshots of the documentation: a running
+// simulation with several boxes and the LCD, in Turkish and in English, and
+// the warnings window. Needs a real X server, with a window manager for the
+// title bars:
+//   xvfb-run -a -s "-screen 0 1600x1000x24" sh -c 'openbox & sleep 1; px3_simulation_screenshots DIR'
+
+#include "SimWorks.h"
+
+#include "editor/MainWindow.h"
+#include "editor/sim/SimLampPanel.h"
+#include "editor/sim/SimulationController.h"
+#include "editor/sim/SimulationPanel.h"
+#include "editor/sim/WarningForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+
+using namespace px3;
+
+namespace {
+
+bool grabScreen(const QString &file, const QRect &area = {})
+{
+    QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
+    if (area.isValid())
+        shot = shot.copy(area);
+    const bool ok = shot.save(file);
+    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(file));
+    return ok;
+}
+
+void click(SimLampPanel *panel, int number)
+{
+    QTest::mouseClick(panel, Qt::LeftButton, {}, panel->buttonRect(panel->indexOf(number)).center());
+}
+
+void tick(SimLampPanel *panel, int number)
+{
+    QTest::mouseClick(panel, Qt::LeftButton, {}, panel->checkRect(panel->indexOf(number)).center());
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
+    QDir().mkpath(dir);
+
+    MainWindow w({}, MainWindow::Welcome::Skip);
+    simworks::buildPumpStation(w.document().work());
+    w.showMaximized();
+    QTest::qWait(500);
+    w.Timer4Timer();
+
+    // Any message in the way would block the run.
+    QTimer guard;
+    QObject::connect(&guard, &QTimer::timeout, [] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            std::fprintf(stderr, "closing unexpected window %s\n", qPrintable(modal->windowTitle()));
+            modal->close();
+        }
+    });
+    guard.start(3000);
+
+    w.findChild<QPushButton *>(QStringLiteral("SimulationButton"))->click();
+    SimulationPanel *panel = w.simulation()->panel();
+    if (!w.simulating()) {
+        std::fprintf(stderr, "the simulation did not start\n");
+        return 1;
+    }
+    QTest::qWait(700); // edges count once PowerONRst is over
+    // DIn1 and DIn3 switched on for good, four pulses on the counter's
+    // input, a few presses on the fast counter's input.
+    tick(panel->inputs(), 1);
+    click(panel->inputs(), 1);
+    tick(panel->inputs(), 3);
+    click(panel->inputs(), 3);
+    for (int i = 0; i < 4; ++i)
+        click(panel->inputs(), 4);
+    for (int i = 0; i < 4; ++i) {
+        click(panel->inputs(), 1);
+        click(panel->inputs(), 1);
+    }
+    tick(panel->inputs(), 6);
+    click(panel->inputs(), 6);
+    click(panel->passwords(), 1);
+    panel->analogSlider(SimulationPanel::AnIn1)->setValue(55);
+    panel->analogSlider(SimulationPanel::Ptc1)->setValue(42);
+    panel->clockSlider(SimulationPanel::Time)->setValue(8 * 60 + 30);
+    panel->clockSlider(SimulationPanel::Month)->setValue(2);
+    panel->clockSlider(SimulationPanel::Year)->setValue(2024);
+    QTest::qWait(1200); // the welcome screen is still up
+    int failures = 0;
+    failures += !grabScreen(dir + QStringLiteral("/simulation-tr.png"));
+
+    w.EnglishMenuItemClick();
+    QTest::qWait(3600); // timer 1 has run out, the flasher runs, the I/O states screen is up
+    failures += !grabScreen(dir + QStringLiteral("/simulation-en.png"));
+
+    // The warnings window behind the red panel.
+    guard.stop();
+    QObject::connect(w.simulation(), &SimulationController::warningFormOpening, [&](QWidget *form) {
+        QTimer::singleShot(600, form, [&, form] {
+            failures += !grabScreen(dir + QStringLiteral("/warnings-window.png"),
+                                    form->frameGeometry().adjusted(-16, -16, 16, 16));
+            static_cast<WarningForm *>(form)->doneButton()->click();
+        });
+    });
+    w.simulation()->WarningPanelClick();
+
+    w.EditorButtonClick();
+    QTest::qWait(300);
+    failures += !grabScreen(dir + QStringLiteral("/simulation-stopped.png"));
+
+    // Every box at once, every element used, the timers flashing.
+    MainWindow all({}, MainWindow::Welcome::Skip);
+    simworks::buildEveryElement(all.document().work(), true);
+    all.EnglishMenuItemClick();
+    all.showMaximized();
+    QTest::qWait(500);
+    all.Timer4Timer();
+    all.findChild<QPushButton *>(QStringLiteral("SimulationButton"))->click();
+    for (int i = 0; i < SimBoxCount; ++i)
+        all.simulation()->panel()->viewItem(SimBoxId(i))->setChecked(true);
+    QTest::qWait(1500);
+    failures += !grabScreen(dir + QStringLiteral("/simulation-every-box.png"));
+    return failures == 0 ? 0 : 1;
+}

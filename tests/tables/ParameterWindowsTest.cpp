@@ -1,0 +1,575 @@
+// The parameter windows as a user meets them: opened from the Parameters
+// menu, edited by double clicks through their delegates, answered by the
+// message dialog, taken back with Undo; the work and the diagram follow.
+
+#include "editor/DialogDriver.h"
+
+#include "editor/LadderModel.h"
+#include "editor/LadderPainter.h"
+#include "editor/MainWindow.h"
+#include "editor/WorkEditCommand.h"
+#include "model/TimerRules.h"
+#include "tables/CounterForms.h"
+#include "tables/ParameterDelegate.h"
+#include "tables/TimerForm.h"
+#include "tables/TimerModeDiagram.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QUndoStack>
+
+#include <memory>
+
+using namespace px3;
+using namespace px3::testing;
+
+namespace {
+
+// A main window without its welcome sequence, and the context its
+// Parameters menu gives the windows.
+struct Editor
+{
+    std::unique_ptr<MainWindow> window = std::make_unique<MainWindow>(QStringList{}, MainWindow::Welcome::Skip);
+
+    Work &work() { return window->document().work(); }
+    QUndoStack &stack() { return window->undoStack(); }
+    TableContext context()
+    {
+        MainWindow *w = window.get();
+        return {&w->document(), &w->dialogs(),
+                [w](const QString &text, const WorkEditCommand::Edit &edit) {
+                    WorkEditCommand::run(w->undoStack(), w->document(), text, edit);
+                },
+                &w->undoStack()};
+    }
+};
+
+QModelIndex cell(const ParameterForm &form, int record, int column)
+{
+    return form.model()->index(record - 1, column);
+}
+
+QString cellText(const ParameterForm &form, int record, int column)
+{
+    return cell(form, record, column).data().toString();
+}
+
+bool cellRed(const ParameterForm &form, int record, int column)
+{
+    return cell(form, record, column).data(Qt::ForegroundRole).value<QBrush>().color() == QColor(Qt::red);
+}
+
+void doubleClick(ParameterForm &form, int record, int column)
+{
+    const QModelIndex index = cell(form, record, column);
+    form.grid()->scrollTo(index);
+    const QPoint at = form.grid()->visualRect(index).center();
+    QTest::mouseClick(form.grid()->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(form.grid()->viewport(), Qt::LeftButton, {}, at);
+}
+
+// The editor a double click opened over the cell, or null.
+template<typename W>
+W *openEditor(ParameterForm &form, int record, int column, const char *name)
+{
+    // Closed editors linger until their deferred deletion.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    doubleClick(form, record, column);
+    auto *editor = qobject_cast<W *>(form.grid()->indexWidget(cell(form, record, column)));
+    return editor && editor->objectName() == QLatin1String(name) ? editor : nullptr;
+}
+
+// Double-clicks a box cell, types as a user would over the selected value
+// and leaves with Enter. False when no box opened.
+bool typeInto(ParameterForm &form, int record, int column, const QString &typed, const char *editor = "MaskEditor")
+{
+    auto *edit = openEditor<QLineEdit>(form, record, column, editor);
+    if (!edit)
+        return false;
+    // Key by key into a mask; texts with Turkish letters go in as an input
+    // method would deliver them (the test keyboard speaks ASCII only).
+    if (edit->inputMask().isEmpty())
+        edit->insert(typed);
+    else
+        QTest::keyClicks(edit, typed);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    return true;
+}
+
+// Double-clicks a list cell and picks an item from the open list.
+bool choose(ParameterForm &form, int record, int column, int item)
+{
+    auto *combo = openEditor<QComboBox>(form, record, column, "ListEditor");
+    if (!combo)
+        return false;
+    if (!QTest::qWaitFor([combo] { return combo->view()->isVisible(); }))
+        return false;
+    combo->view()->setCurrentIndex(combo->model()->index(item, 0));
+    QTest::keyClick(combo->view(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    return true;
+}
+
+QString ladderCommentDrawn(const Work &work, int gridColumn, int line)
+{
+    return describeCell(work, gridColumn, line, CellState{}).ladderComment;
+}
+
+QString turkish(int message)
+{
+    return QString::fromStdString(messageText(message, Language::Turkish));
+}
+
+} // namespace
+
+class ParameterWindowsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void menuOpensEachWindow_data();
+    void menuOpensEachWindow();
+    void editsJoinTheMainUndoHistory();
+    void timerEditsThroughDelegates();
+    void timerMessages_data();
+    void timerMessages();
+    void timerDescriptionFollowsCurrentRow();
+    void counterWindow();
+    void fastInputCounterWindow();
+    void timerTickNotesReachTheDiagram();
+    void closingWithAnOpenEditorKeepsTheEntry();
+    void inputMaskOfEveryUnit();
+};
+
+void ParameterWindowsTest::menuOpensEachWindow_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("shortcut");
+    QTest::addColumn<int>("languageFlag");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<QString>("firstRow");
+    QTest::addColumn<QString>("header1");
+    QTest::addColumn<QString>("done");
+
+    QTest::newRow("timers en") << "TimersMenuItem"
+                               << "Ctrl+T" << 0 << "TimerForm"
+                               << "Timer Parameters" << 32 << 13 << "Tmr1"
+                               << "Function"
+                               << "Done";
+    QTest::newRow("timers tr") << "TimersMenuItem"
+                               << "Ctrl+T" << 1 << "TimerForm"
+                               << "Zaman Rölesi Parametreleri" << 32 << 13 << "Tmr1"
+                               << "Fonksiyon"
+                               << "Tamam";
+    QTest::newRow("counters en") << "CountersMenuItem"
+                                 << "Ctrl+C" << 0 << "CounterForm"
+                                 << "Counter Parameters" << 32 << 9 << "Cnt1"
+                                 << "Type"
+                                 << "Done";
+    QTest::newRow("counters tr") << "CountersMenuItem"
+                                 << "Ctrl+C" << 1 << "CounterForm"
+                                 << "Sayıcı Parametreleri" << 32 << 9 << "Cnt1"
+                                 << "Tip"
+                                 << "Tamam";
+    QTest::newRow("fast counters en") << "FastInputScalerMenuItem"
+                                      << "Ctrl+F" << 0 << "FastInputScalerForm"
+                                      << "Fast Input Counter Parameters" << 2 << 5 << "FstCnt1"
+                                      << "Preset"
+                                      << "Done";
+    QTest::newRow("fast counters tr") << "FastInputScalerMenuItem"
+                                      << "Ctrl+F" << 1 << "FastInputScalerForm"
+                                      << "Hızlı Sayıcı Parametreleri" << 2 << 5 << "FstCnt1"
+                                      << "Preset"
+                                      << "Tamam";
+    QTest::newRow("timer ticks en") << "TimerTicksMenuItem"
+                                    << "Ctrl+Z" << 0 << "TimerTickForm"
+                                    << "Timer Tick Notes" << 2 << 4 << "TmrTick1"
+                                    << "Ladder Comment (LC)"
+                                    << "Done";
+    QTest::newRow("timer ticks tr") << "TimerTicksMenuItem"
+                                    << "Ctrl+Z" << 1 << "TimerTickForm"
+                                    << "Zaman Tiki Notları" << 2 << 4 << "TmrTick1"
+                                    << "Çizim Açıklaması (ÇA)"
+                                    << "Tamam";
+}
+
+void ParameterWindowsTest::menuOpensEachWindow()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, shortcut);
+    QFETCH(int, languageFlag);
+    QFETCH(QString, window);
+    QFETCH(QString, title);
+    QFETCH(int, rows);
+    QFETCH(int, columns);
+    QFETCH(QString, firstRow);
+    QFETCH(QString, header1);
+    QFETCH(QString, done);
+
+    Editor editor;
+    // Switched before the window opens: it takes the work's language when shown.
+    editor.work().LanguageFlag = languageFlag;
+    editor.window->UpdateLanguage();
+    editor.window->document().retakeSavedState();
+    auto *action = editor.window->findChild<QAction *>(item);
+    QVERIFY(action);
+    QVERIFY(action->isEnabled());
+    QCOMPARE(action->shortcut(), QKeySequence(shortcut));
+
+    struct Seen
+    {
+        QString window, title, firstRow, header1, done;
+        int rows = 0, columns = 0;
+    };
+    auto seen = std::make_shared<Seen>();
+    auto handle = whenModal<ParameterForm>([seen](ParameterForm *form) {
+        *seen = {form->objectName(),          form->windowTitle(),
+                 cellText(*form, 1, 0),       form->model()->headerData(1, Qt::Horizontal).toString(),
+                 form->doneButton()->text(),  form->model()->rowCount(),
+                 form->model()->columnCount()};
+        QTest::mouseClick(form->doneButton(), Qt::LeftButton);
+    });
+    action->trigger(); // returns when the window has closed
+
+    QCOMPARE(seen->window, window);
+    QCOMPARE(seen->title, title);
+    QCOMPARE(seen->rows, rows);
+    QCOMPARE(seen->columns, columns);
+    QCOMPARE(seen->firstRow, firstRow);
+    QCOMPARE(seen->header1, header1);
+    QCOMPARE(seen->done, done);
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(!editor.window->document().modified()); // looking changes nothing
+}
+
+void ParameterWindowsTest::editsJoinTheMainUndoHistory()
+{
+    Editor editor;
+    auto handle = whenModal<TimerForm>([](TimerForm *form) {
+        doubleClick(*form, 4, TimerForm::Retentive);
+        QTest::mouseClick(form->doneButton(), Qt::LeftButton);
+    });
+    editor.window->findChild<QAction *>(QStringLiteral("TimersMenuItem"))->trigger();
+
+    QCOMPARE(editor.work().timers[3].Retentive(), 1);
+    QVERIFY(editor.window->document().modified());
+    QCOMPARE(editor.stack().count(), 1);
+    QCOMPARE(editor.stack().text(0), QStringLiteral("Tmr4 Rezerv"));
+
+    // The main window's Undo takes the table edit back like a diagram edit.
+    editor.window->findChild<QAction *>(QStringLiteral("UndoMenuItem"))->trigger();
+    QCOMPARE(editor.work().timers[3].Retentive(), 0);
+    QVERIFY(!editor.window->document().modified());
+}
+
+void ParameterWindowsTest::timerEditsThroughDelegates()
+{
+    Editor editor;
+    editor.work().ladder.SetContact(1, 1, Kind::Tmr, 3);
+    TimerForm form(editor.context(), editor.window.get());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const TimerRecord &t = editor.work().timers[2];
+
+    // Unit list: Min:Sec resets the times and opens the limits to 99:59.
+    QVERIFY(choose(form, 3, TimerForm::Unit, 2));
+    QCOMPARE(t.Unit(), 2);
+    QCOMPARE(cellText(form, 3, TimerForm::Unit), QStringLiteral("Dak:San"));
+    QCOMPARE(cellText(form, 3, TimerForm::TA), QStringLiteral("00:00"));
+    QCOMPARE(cellText(form, 3, TimerForm::TAMax), QStringLiteral("99:59"));
+    QCOMPARE(cellText(form, 3, TimerForm::TB), QStringLiteral("--:--"));
+    QCOMPARE(editor.stack().count(), 1);
+
+    // 130 typed in a Min:Sec box is 90 seconds.
+    QVERIFY(typeInto(form, 3, TimerForm::TA, QStringLiteral("130")));
+    QCOMPARE(t.tA(), 90);
+    QCOMPARE(cellText(form, 3, TimerForm::TA), QStringLiteral("01:30"));
+    QCOMPARE(editor.stack().count(), 2);
+
+    // 75 is no time: the error is shown and nothing is stored.
+    {
+        auto answer = answerMessageWithButton(true);
+        QVERIFY(typeInto(form, 3, TimerForm::TA, QStringLiteral("75")));
+        QTRY_VERIFY(answer->shown);
+        QCOMPARE(answer->text, turkish(9));
+        QCOMPARE(answer->title, QStringLiteral("Hata"));
+    }
+    QCOMPARE(t.tA(), 90);
+    QCOMPARE(editor.stack().count(), 2);
+
+    // The ladder comment switches LC on, and the diagram draws it.
+    QVERIFY(typeInto(form, 3, TimerForm::LadderComment, QStringLiteral("Fırın"), "TextEditor"));
+    QCOMPARE(cellText(form, 3, TimerForm::LC), QStringLiteral("Var"));
+    QVERIFY(cellRed(form, 3, TimerForm::LC));
+    QCOMPARE(ladderCommentDrawn(editor.work(), LadderModel::Contact1, 1), QStringLiteral("Fırın"));
+
+    doubleClick(form, 3, TimerForm::LC);
+    QCOMPARE(cellText(form, 3, TimerForm::LC), QStringLiteral("Yok"));
+    QVERIFY(!cellRed(form, 3, TimerForm::LC));
+    QCOMPARE(ladderCommentDrawn(editor.work(), LadderModel::Contact1, 1), QString());
+    QCOMPARE(editor.stack().count(), 4);
+
+    // Undo inside the window, one stored value at a time.
+    QVERIFY(form.undoAction()->isEnabled());
+    form.undoAction()->trigger();
+    QCOMPARE(cellText(form, 3, TimerForm::LC), QStringLiteral("Var"));
+    QCOMPARE(ladderCommentDrawn(editor.work(), LadderModel::Contact1, 1), QStringLiteral("Fırın"));
+    form.undoAction()->trigger();
+    form.undoAction()->trigger();
+    form.undoAction()->trigger();
+    TimerRecord fresh;
+    fresh.reset();
+    QVERIFY(t == fresh);
+    QCOMPARE(cellText(form, 3, TimerForm::TAMax), QStringLiteral("999.9"));
+    QVERIFY(!form.undoAction()->isEnabled());
+    form.redoAction()->trigger();
+    QCOMPARE(t.Unit(), 2);
+    QCOMPARE(cellText(form, 3, TimerForm::TAMax), QStringLiteral("99:59"));
+}
+
+void ParameterWindowsTest::timerMessages_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message"); // empty: none
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("tA");
+    QTest::addColumn<QString>("tB");
+    QTest::addColumn<QString>("changed"); // the typed column afterwards
+
+    QTest::newRow("tA.Max below tA lowers tA") << 0 << 1 << int(TimerForm::TAMax) << "5" << turkish(80) << "Uyarı"
+                                               << "000.5"
+                                               << "---.-"
+                                               << "000.5";
+    QTest::newRow("tA.Min above tA raises tA") << 0 << 1 << int(TimerForm::TAMin) << "20" << turkish(79) << "Uyarı"
+                                               << "002.0"
+                                               << "---.-"
+                                               << "002.0";
+    QTest::newRow("tA outside its limits") << 0 << 5 << int(TimerForm::TA) << "99999" << turkish(75) << "Hata"
+                                           << "00000"
+                                           << "-----"
+                                           << "00000";
+    QTest::newRow("tB.Max above the unit maximum")
+        << 8 << 5 << int(TimerForm::TBMax) << "99999"
+        << QStringLiteral("Geçerli aralık: tB.Min ... 65535. Yeni bir değer girin...") << "Hata"
+        << "00000"
+        << "00000"
+        << "65535";
+    QTest::newRow("tB.Min above tB raises tB") << 11 << 0 << int(TimerForm::TBMin) << "150" << turkish(83) << "Uyarı"
+                                               << "00.00"
+                                               << "01.50"
+                                               << "01.50";
+    QTest::newRow("tB stored in mode K") << 10 << 3 << int(TimerForm::TB) << "0205" << QString() << QString() << "00:00"
+                                         << "02:05"
+                                         << "02:05";
+}
+
+void ParameterWindowsTest::timerMessages()
+{
+    QFETCH(int, mode);
+    QFETCH(int, unit);
+    QFETCH(int, column);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    QFETCH(QString, title);
+    QFETCH(QString, tA);
+    QFETCH(QString, tB);
+    QFETCH(QString, changed);
+
+    Editor editor;
+    TimerRecord &t = editor.work().timers[6];
+    t.setFunction(mode);
+    chooseTimerUnit(t, unit);
+    TimerForm form(editor.context(), editor.window.get());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    auto answer = answerMessageWithButton(true);
+    QVERIFY(typeInto(form, 7, column, typed));
+    if (message.isEmpty()) {
+        QTest::qWait(50);
+        QVERIFY(!answer->shown);
+    } else {
+        QTRY_VERIFY(answer->shown);
+        QCOMPARE(answer->text, message);
+        QCOMPARE(answer->title, title);
+    }
+    QCOMPARE(cellText(form, 7, TimerForm::TA), tA);
+    QCOMPARE(cellText(form, 7, TimerForm::TB), tB);
+    QCOMPARE(cellText(form, 7, column), changed);
+}
+
+void ParameterWindowsTest::timerDescriptionFollowsCurrentRow()
+{
+    Editor editor;
+    editor.work().timers[4].setFunction(8);
+    TimerForm form(editor.context(), editor.window.get());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    QTest::mouseClick(form.grid()->viewport(), Qt::LeftButton, {},
+                      form.grid()->visualRect(cell(form, 5, TimerForm::TA)).center());
+    QCOMPARE(form.modeNameLabel()->text(), QStringLiteral("I:START ON ile flaşör"));
+    QVERIFY(form.modeNameLabel()->font().bold());
+    QVERIFY(form.descriptionLabel()->text().startsWith(QStringLiteral("Mod I: START girişi ON ise")));
+    QCOMPARE(form.diagram()->mode(), 8);
+    // tB can be edited in mode I, not in mode A.
+    QVERIFY(cell(form, 5, TimerForm::TB).flags() & Qt::ItemIsEditable);
+    QVERIFY(!(cell(form, 1, TimerForm::TB).flags() & Qt::ItemIsEditable));
+    QVERIFY(!openEditor<QLineEdit>(form, 1, TimerForm::TB, "MaskEditor"));
+
+    // A new mode from the list redraws the explanation of the same row.
+    QVERIFY(choose(form, 5, TimerForm::Function, 11));
+    QCOMPARE(editor.work().timers[4].Function(), 11);
+    QCOMPARE(form.modeNameLabel()->text(), QStringLiteral("L:Bağımsız ON ve OFF ile gecikme"));
+    QCOMPARE(form.diagram()->mode(), 11);
+
+    // Re-captioned in English when shown again.
+    form.hide();
+    editor.work().LanguageFlag = 0;
+    form.show();
+    QCOMPARE(form.modeNameLabel()->text(), QStringLiteral("L:Independent ON delay, OFF delay"));
+    QCOMPARE(form.model()->headerData(TimerForm::TAMax, Qt::Horizontal).toString(), QStringLiteral("tA.Max."));
+    QCOMPARE(cellText(form, 5, TimerForm::Function), QStringLiteral("L:Independent ON delay, OFF delay"));
+}
+
+void ParameterWindowsTest::counterWindow()
+{
+    Editor editor;
+    editor.work().ladder.SetCoil(2, Kind::Cnt, 5);
+    CounterForm form(editor.context(), editor.window.get());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const CounterRecord &c = editor.work().counters[4];
+
+    doubleClick(form, 5, CounterForm::Type);
+    QCOMPARE(c.Type(), 1);
+    QCOMPARE(cellText(form, 5, CounterForm::Type), QStringLiteral("Geri"));
+    QVERIFY(cellRed(form, 5, CounterForm::Type));
+
+    {
+        auto answer = answerMessageWithButton(true);
+        QVERIFY(typeInto(form, 5, CounterForm::MaxSet, QStringLiteral("8")));
+        QTRY_VERIFY(answer->shown);
+        QCOMPARE(answer->text, turkish(73));
+        QCOMPARE(answer->title, QStringLiteral("Uyarı"));
+    }
+    QCOMPARE(c.MaxSet(), 8);
+    QCOMPARE(c.Preset(), 8);
+    QVERIFY(cellRed(form, 5, CounterForm::MaxSet));
+    {
+        auto answer = answerMessageWithButton(true);
+        QVERIFY(typeInto(form, 5, CounterForm::Preset, QStringLiteral("9")));
+        QTRY_VERIFY(answer->shown);
+        QCOMPARE(answer->text, turkish(69));
+    }
+    QCOMPARE(c.Preset(), 8);
+
+    // LC cannot be switched on without a ladder comment; with one it shows on the coil.
+    doubleClick(form, 5, CounterForm::LC);
+    QCOMPARE(c.LadderCommentShown(), 0);
+    QVERIFY(typeInto(form, 5, CounterForm::LadderComment, QStringLiteral("Şişe"), "TextEditor"));
+    QCOMPARE(ladderCommentDrawn(editor.work(), LadderModel::Coil, 2), QStringLiteral("Şişe"));
+    QVERIFY(typeInto(form, 5, CounterForm::Comment, QStringLiteral("Dolum hattı"), "TextEditor"));
+    QCOMPARE(cellText(form, 5, CounterForm::Comment), QStringLiteral("Dolum hattı"));
+    // Type, Max.SET, ladder comment, comment: four steps; the refusals none.
+    QCOMPARE(editor.stack().count(), 4);
+}
+
+void ParameterWindowsTest::fastInputCounterWindow()
+{
+    Editor editor;
+    FastInputScalerForm form(editor.context(), editor.window.get());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(cellText(form, 2, FastInputScalerForm::Preset), QStringLiteral("15"));
+    {
+        auto answer = answerMessageWithButton(true);
+        QVERIFY(typeInto(form, 2, FastInputScalerForm::Preset, QStringLiteral("0")));
+        QTRY_VERIFY(answer->shown);
+        QCOMPARE(answer->text, QStringLiteral("Geçerli aralık: 1...250. Yeni bir değer girin..."));
+    }
+    QCOMPARE(editor.work().fastCounters[1].Preset(), 15);
+    QVERIFY(typeInto(form, 2, FastInputScalerForm::Preset, QStringLiteral("20")));
+    QCOMPARE(editor.work().fastCounters[1].Preset(), 20);
+    QCOMPARE(cellText(form, 2, FastInputScalerForm::Preset), QStringLiteral("20"));
+
+    auto *note = form.findChild<QLabel *>(QStringLiteral("NoteLabel2"));
+    QVERIFY(note);
+    QCOMPARE(note->text(), turkish(162));
+}
+
+void ParameterWindowsTest::timerTickNotesReachTheDiagram()
+{
+    Editor editor;
+    editor.work().ladder.SetCoil(4, Kind::TmrTick, 2);
+    TimerTickForm form(editor.context(), editor.window.get());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    QVERIFY(typeInto(form, 2, TimerTickForm::LadderComment, QStringLiteral("Saniye"), "TextEditor"));
+    QCOMPARE(cellText(form, 2, TimerTickForm::LC), QStringLiteral("Var"));
+    QCOMPARE(ladderCommentDrawn(editor.work(), LadderModel::Coil, 4), QStringLiteral("Saniye"));
+    // Clearing the text takes it off the diagram.
+    auto *edit = openEditor<QLineEdit>(form, 2, TimerTickForm::LadderComment, "TextEditor");
+    QVERIFY(edit);
+    QCOMPARE(edit->maxLength(), 20);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCoreApplication::processEvents(); // Enter commits through a queued call
+    QCOMPARE(cellText(form, 2, TimerTickForm::LC), QStringLiteral("Yok"));
+    QCOMPARE(ladderCommentDrawn(editor.work(), LadderModel::Coil, 4), QString());
+}
+
+void ParameterWindowsTest::closingWithAnOpenEditorKeepsTheEntry()
+{
+    Editor editor;
+    {
+        TimerTickForm form(editor.context(), editor.window.get());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto *edit = openEditor<QLineEdit>(form, 1, TimerTickForm::Comment, "TextEditor");
+        QVERIFY(edit);
+        edit->insert(QStringLiteral("Kapı"));
+    } // the window goes with the box still open
+    QCOMPARE(cp1254ToUtf8(editor.work().timerTicks[0].Comment()), std::string("Kapı"));
+    QCOMPARE(editor.stack().count(), 1);
+}
+
+void ParameterWindowsTest::inputMaskOfEveryUnit()
+{
+    for (int unit = 0; unit < TimeUnitCount; ++unit) {
+        const QString mask = ParameterDelegate::inputMask(utf8ToQString(timeUnitInfo(unit).editMask));
+        QLineEdit edit;
+        edit.setInputMask(mask);
+        // The box opens with the display form, and reads back as the same value.
+        const std::int32_t value = timeUnitMaximum(unit);
+        const QString shown = utf8ToQString(timeValueText(unit, value));
+        edit.setText(shown);
+        QCOMPARE(edit.displayText(), shown);
+        TimerRecord t;
+        t.reset();
+        chooseTimerUnit(t, unit);
+        QVERIFY2(enterTimerTimeText(t, TimerField::TA, edit.displayText().toStdString()).stored, qPrintable(shown));
+        QCOMPARE(t.tA(), value);
+    }
+}
+
+int runParameterWindowsTest(int argc, char **argv)
+{
+    ParameterWindowsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "ParameterWindowsTest.moc"

@@ -1,0 +1,157 @@
+// Renders the parameter windows for the documentation: the timer window in
+// Turkish and in English with non-default (red) cells and a mode diagram,
+// and the counter, fast input counter and timer tick windows. Needs an X
+// server, with a window manager for the title bars:
+//   xvfb-run -a -s "-screen 0 1600x1000x24" sh -c 'openbox & sleep 1; px3_tables_screenshots DIR'
+
+#include "editor/MainWindow.h"
+#include "editor/WorkEditCommand.h"
+#include "model/TimerRules.h"
+#include "tables/CounterForms.h"
+#include "tables/TimerForm.h"
+#include "tables/TimerModeDiagram.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPainter>
+#include <QScreen>
+#include <QTableView>
+#include <QTest>
+
+using namespace px3;
+
+namespace {
+
+void settle()
+{
+    QTest::qWait(400);
+}
+
+bool grabWindow(QWidget &w, const QString &file)
+{
+    settle();
+    const QRect area = w.frameGeometry().adjusted(-6, -6, 6, 6);
+    return QGuiApplication::primaryScreen()->grabWindow(0).copy(area).save(file);
+}
+
+void fillSample(Work &work)
+{
+    auto text = [](const char *utf8) { return utf8ToCp1254(utf8); };
+    TimerRecord &pump = work.timers[0];
+    pump.setLadderComment(text("Pompa gecikme"));
+    pump.setLadderCommentShown(1);
+    pump.setComment(text("Basınç oluşunca pompayı çalıştırır"));
+
+    TimerRecord &lamp = work.timers[1];
+    lamp.setFunction(8);
+    chooseTimerUnit(lamp, 0);
+    lamp.setTA(50);
+    lamp.setTB(25);
+    lamp.setTBMin(10);
+    lamp.setTBMax(500);
+    lamp.setRetentive(1);
+    lamp.setLadderComment(text("Flaşör"));
+    lamp.setLadderCommentShown(1);
+
+    TimerRecord &fan = work.timers[2];
+    fan.setFunction(5);
+    chooseTimerUnit(fan, 2);
+    fan.setTA(90);
+    fan.setTAMax(600);
+
+    TimerRecord &pulses = work.timers[3];
+    pulses.setFunction(11);
+    chooseTimerUnit(pulses, 5);
+    pulses.setTA(120);
+    pulses.setTB(40);
+
+    work.timers[4].setFunction(10);
+    chooseTimerUnit(work.timers[4], 3);
+    work.timers[4].setTA(125);
+    work.timers[4].setTB(30);
+
+    CounterRecord &bottles = work.counters[0];
+    bottles.setType(1);
+    bottles.setPreset(24);
+    bottles.setMaxSet(48);
+    bottles.setLadderComment(text("Şişe sayısı"));
+    bottles.setLadderCommentShown(1);
+    work.fastCounters[0].setPreset(40);
+    work.fastCounters[0].setLadderComment(text("Debimetre"));
+    work.fastCounters[0].setLadderCommentShown(1);
+    work.timerTicks[0].setLadderComment(text("Saniye"));
+    work.timerTicks[0].setLadderCommentShown(1);
+    work.timerTicks[0].setComment(text("1 s tik, sayıcı zaman tabanı"));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
+    QDir().mkpath(dir);
+
+    MainWindow w({}, MainWindow::Welcome::Skip);
+    fillSample(w.document().work());
+    const TableContext context{&w.document(), &w.dialogs(),
+                               [&w](const QString &text, const WorkEditCommand::Edit &edit) {
+                                   WorkEditCommand::run(w.undoStack(), w.document(), text, edit);
+                               },
+                               &w.undoStack()};
+
+    int failures = 0;
+    for (const auto &[flag, row, name] : {std::tuple{1, 2, "tr"}, std::tuple{0, 4, "en"}}) {
+        w.document().work().LanguageFlag = flag;
+        TimerForm form(context, &w);
+        form.grid()->setCurrentIndex(form.model()->index(row - 1, TimerForm::TA));
+        form.show();
+        failures += !grabWindow(form, dir + QStringLiteral("/timer-window-%1.png").arg(QLatin1String(name)));
+    }
+
+    // In-place editors: the masked box over a Min:Sec preset, and the unit list.
+    {
+        TimerForm form(context, &w);
+        form.show();
+        settle();
+        form.grid()->edit(form.model()->index(2, TimerForm::TA));
+        failures += !grabWindow(form, dir + QStringLiteral("/timer-window-masked-edit.png"));
+        form.grid()->setFocus();
+        form.grid()->edit(form.model()->index(2, TimerForm::Unit));
+        failures += !grabWindow(form, dir + QStringLiteral("/timer-window-unit-list.png"));
+    }
+
+    w.document().work().LanguageFlag = 0;
+    {
+        CounterForm form(context, &w);
+        form.show();
+        failures += !grabWindow(form, dir + QStringLiteral("/counter-window-en.png"));
+    }
+    w.document().work().LanguageFlag = 1;
+    {
+        FastInputScalerForm form(context, &w);
+        form.show();
+        failures += !grabWindow(form, dir + QStringLiteral("/fast-counter-window-tr.png"));
+    }
+    {
+        TimerTickForm form(context, &w);
+        form.show();
+        failures += !grabWindow(form, dir + QStringLiteral("/timer-tick-window-tr.png"));
+    }
+    // Every mode's diagram on one sheet, drawn straight into an image.
+    QImage sheet(3 * 360, 4 * 180, QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    {
+        QPainter p(&sheet);
+        for (int mode = 0; mode < TimerModeCount; ++mode) {
+            const QRectF box((mode % 3) * 360 + 10, (mode / 3) * 180 + 22, 340, 150);
+            p.setPen(Qt::black);
+            p.drawText(QPointF(box.left(), box.top() - 6), utf8ToQString(timerModeName(mode, Language::English)));
+            TimerModeDiagram::paintDiagram(p, box, mode, Language::English);
+        }
+    }
+    failures += !sheet.save(dir + QStringLiteral("/timer-modes.png"));
+
+    w.document().retakeSavedState();
+    return failures;
+}
