@@ -8,6 +8,7 @@
 #include "device/Image.h"
 #include "device/Operations.h"
 #include "model/Messages.h"
+#include "OpenWork.h"
 #include "storage/Document.h"
 
 #include <fcntl.h>
@@ -28,7 +29,10 @@ namespace px3cli {
 
 namespace {
 
-enum ExitCode : int { ExitOk = 0, ExitRefused = 1, ExitUsage = 2 };
+using px3cli::ExitCode;
+using px3cli::ExitOk;
+using px3cli::ExitRefused;
+using px3cli::ExitUsage;
 
 enum class Answer { Ask, Yes, No };
 
@@ -48,7 +52,6 @@ public:
 
     int ShowLadderMessageText(std::string_view text, int kind, int buttons, int /*defaultButton*/) override
     {
-        m_shown.emplace_back(text);
         const std::string line = std::string(px3::messageTitle(kind, m_lang)) + ": " + std::string(text);
         flushHeld();
         if (!(buttons & (px3::BtnNo | px3::BtnCancel))) {
@@ -66,15 +69,6 @@ public:
     }
 
     px3::Language language() const override { return m_lang; }
-
-    bool showed(int number) const
-    {
-        const std::string text = px3::messageText(number, m_lang);
-        for (const auto &s : m_shown)
-            if (!text.empty() && s.ends_with(text))
-                return true;
-        return false;
-    }
 
     // The result message, on stdout.
     void finish()
@@ -110,7 +104,6 @@ private:
     px3::Language m_lang;
     Answer m_answer;
     bool m_resultToStdout;
-    std::vector<std::string> m_shown;
     std::string m_held;
 };
 
@@ -167,22 +160,6 @@ std::uint32_t clockSeed()
 {
     const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
     return static_cast<std::uint32_t>(std::random_device{}() ^ static_cast<std::uint32_t>(ticks));
-}
-
-// Opens a work as the editor does. Empty when loaded; otherwise the exit status.
-std::optional<int> openWork(px3::Document &doc, const DeviceDialogs &dialogs, const std::string &path)
-{
-    switch (doc.OpenLadderFile(path)) {
-    case px3::OpenOutcome::Loaded:
-    case px3::OpenOutcome::Imported:
-        return std::nullopt;
-    case px3::OpenOutcome::ImportFailed:
-    case px3::OpenOutcome::Refused:
-        return ExitRefused;
-    case px3::OpenOutcome::Failed:
-        return dialogs.showed(47) || dialogs.showed(197) ? ExitRefused : ExitUsage;
-    }
-    return ExitUsage;
 }
 
 struct DeviceLine
@@ -266,7 +243,7 @@ int runCompile(const std::vector<std::string> &args, const std::map<std::string_
         return usage("compile", "compile needs -o PREFIX");
     DeviceDialogs dialogs(lang, Answer::No, false);
     px3::Document doc(dialogs);
-    if (const auto code = openWork(doc, dialogs, args[0]))
+    if (const auto code = px3cli::openWork(doc, args[0]))
         return *code;
     const px3::Work &work = doc.work();
     if (!px3::CheckSyntax(work, dialogs))
@@ -306,7 +283,7 @@ int runDownload(const std::vector<std::string> &args, const std::map<std::string
     DeviceDialogs dialogs(lang, yes ? Answer::Yes : no ? Answer::No : Answer::Ask, true);
     px3::Document doc(dialogs);
     if (!erase) {
-        if (const auto code = openWork(doc, dialogs, args[0]))
+        if (const auto code = px3cli::openWork(doc, args[0]))
             return *code;
     }
     px3::Work &work = doc.work();
@@ -385,7 +362,7 @@ int runVerify(const std::vector<std::string> &args, const std::map<std::string_v
         return usage("verify", "--speed takes fast or normal, not '" + *speedText + "'");
     DeviceDialogs dialogs(lang, Answer::No, true);
     px3::Document doc(dialogs);
-    if (const auto code = openWork(doc, dialogs, args[0]))
+    if (const auto code = px3cli::openWork(doc, args[0]))
         return *code;
     const px3::Work &work = doc.work();
     auto line = deviceLine("verify", options, px3::commPortName(work.CommPort));

@@ -11,6 +11,7 @@
 #include "cmd_simulate.h"
 #include "model/Messages.h"
 #include "model/Work.h"
+#include "OpenWork.h"
 #include "storage/Document.h"
 #include "storage/Json.h"
 #include "storage/WorkFile.h"
@@ -31,7 +32,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum ExitCode : int { ExitOk = 0, ExitRefused = 1, ExitUsage = 2 };
+using px3cli::ExitCode;
+using px3cli::ExitOk;
+using px3cli::ExitRefused;
+using px3cli::ExitUsage;
 
 // --- messages ----------------------------------------------------------------
 
@@ -45,7 +49,6 @@ public:
 
     int ShowLadderMessageText(std::string_view text, int kind, int buttons, int /*defaultButton*/) override
     {
-        m_shown.emplace_back(text);
         std::cerr << px3::messageTitle(kind, m_lang) << ": " << text << '\n';
         if (buttons & (px3::BtnNo | px3::BtnCancel)) {
             std::cerr << "  -> " << px3::secondButtonCaption(buttons, m_lang) << '\n';
@@ -56,20 +59,8 @@ public:
 
     px3::Language language() const override { return m_lang; }
 
-    // True when message `number` was shown, alone or as the end of a longer
-    // text (196 and 197 follow the file name).
-    bool showed(int number) const
-    {
-        const std::string text = px3::messageText(number, m_lang);
-        for (const auto &s : m_shown)
-            if (!text.empty() && s.ends_with(text))
-                return true;
-        return false;
-    }
-
 private:
     px3::Language m_lang;
-    std::vector<std::string> m_shown;
 };
 
 // --- command line --------------------------------------------------------------
@@ -350,25 +341,6 @@ std::variant<Invocation, int> parseCommandLine(int argc, char **argv)
 
 // --- shared steps ------------------------------------------------------------
 
-// Opens a work file as the editor does, messages included. Empty when the
-// work is loaded; otherwise the exit code.
-std::optional<int> openWork(px3::Document &doc, const CliDialogs &dialogs, const std::string &path)
-{
-    switch (doc.OpenLadderFile(path)) {
-    case px3::OpenOutcome::Loaded:
-    case px3::OpenOutcome::Imported:
-        return std::nullopt;
-    case px3::OpenOutcome::ImportFailed:
-    case px3::OpenOutcome::Refused:
-        return ExitRefused;
-    case px3::OpenOutcome::Failed:
-        // A damaged or foreign file and a read-only one are refused by the
-        // editor; a missing or unreadable one is bad input.
-        return dialogs.showed(47) || dialogs.showed(197) ? ExitRefused : ExitUsage;
-    }
-    return ExitUsage;
-}
-
 // Writes a work file of the current version; false (reported) on failure.
 bool saveWork(px3::Document &doc, const std::string &path)
 {
@@ -404,7 +376,7 @@ int runInfo(const Invocation &inv)
 {
     CliDialogs dialogs(inv.language);
     px3::Document doc(dialogs);
-    if (const auto code = openWork(doc, dialogs, inv.args[0]))
+    if (const auto code = px3cli::openWork(doc, inv.args[0]))
         return *code;
     const px3::Work &w = doc.work();
     const px3::LadderDiagram &d = w.ladder;
@@ -464,7 +436,7 @@ int runExport(const Invocation &inv)
 {
     CliDialogs dialogs(inv.language);
     px3::Document doc(dialogs);
-    if (const auto code = openWork(doc, dialogs, inv.args[0]))
+    if (const auto code = px3cli::openWork(doc, inv.args[0]))
         return *code;
     const std::string json = px3::exportWorkJson(doc.work());
     if (const auto out = inv.option("--output")) {
@@ -523,7 +495,7 @@ int runCheck(const Invocation &inv)
 {
     CliDialogs dialogs(inv.language);
     px3::Document doc(dialogs);
-    if (const auto code = openWork(doc, dialogs, inv.args[0]))
+    if (const auto code = px3cli::openWork(doc, inv.args[0]))
         return *code;
     return px3cli::runCheckCommand(doc.work(), inv.language, std::cout);
 }
@@ -537,7 +509,7 @@ int runSimulate(const Invocation &inv)
 {
     CliDialogs dialogs(inv.language);
     px3::Document doc(dialogs);
-    if (const auto code = openWork(doc, dialogs, inv.args[0]))
+    if (const auto code = px3cli::openWork(doc, inv.args[0]))
         return *code;
     return px3cli::simulate(doc.work(), dialogs, {inv.args[0], inv.option("--script"), inv.option("--vcd")});
 }

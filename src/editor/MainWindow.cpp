@@ -356,7 +356,7 @@ void MainWindow::openPath(const QString &path)
     // The steps of the previous work mean nothing for another one; an Open
     // that was refused or failed left the work, and its steps, as they were.
     const OpenOutcome outcome = m_document.OpenLadderFile(toPath(path));
-    if (outcome != OpenOutcome::Failed && outcome != OpenOutcome::Refused) {
+    if (outcome != OpenOutcome::Failed && outcome != OpenOutcome::Unreadable && outcome != OpenOutcome::Refused) {
         m_undoStack.clear();
         m_grid->resetLineDrawing();
     }

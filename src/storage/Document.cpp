@@ -61,7 +61,7 @@ OpenOutcome Document::OpenLadderFile(const fs::path &path)
     const auto status = fs::status(path, ec);
     if (ec || !fs::exists(status)) {
         m_dialogs.errorText("\"" + path.string() + "\"" + messageText(196, m_dialogs.language()));
-        return OpenOutcome::Failed;
+        return OpenOutcome::Unreadable;
     }
     const auto writeBits = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
     if ((status.permissions() & writeBits) == fs::perms::none) {
@@ -71,7 +71,7 @@ OpenOutcome Document::OpenLadderFile(const fs::path &path)
     auto bytes = readWholeFile(path);
     if (!bytes) {
         m_dialogs.errorText(bytes.error());
-        return OpenOutcome::Failed;
+        return OpenOutcome::Unreadable;
     }
 
     if (bytes->size() == Ver11FileSize) {

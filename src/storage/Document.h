@@ -25,7 +25,8 @@ enum class OpenOutcome {
     Imported, // a Ver 1.1 file was imported (message 67); the work has no file name
     ImportFailed, // a damaged Ver 1.1 file (message 66); the work is a new work
     Refused, // version or line count refused (59+60 or 58); work unchanged, counts as saved
-    Failed, // missing (196), read-only (197), wrong file (47) or unreadable: nothing changed
+    Failed, // read-only (197) or wrong file (47): nothing changed
+    Unreadable, // missing (196) or not readable: nothing changed
 };
 
 enum class SaveError { CannotWrite, CannotReplace, RefusedForVer22 };

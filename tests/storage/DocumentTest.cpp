@@ -140,7 +140,7 @@ TEST_F(DocumentTest, OpenFailuresLeaveTheWorkAlone)
     const auto before = savedStateImage(m_doc.work());
 
     const fs::path missing = m_dir / "none.ldr";
-    EXPECT_EQ(m_doc.OpenLadderFile(missing), OpenOutcome::Failed);
+    EXPECT_EQ(m_doc.OpenLadderFile(missing), OpenOutcome::Unreadable);
     EXPECT_EQ(m_dialogs.last(), "\"" + missing.string() + "\"" + messageText(196, Language::English));
 
     const fs::path readOnly = m_dir / "ro.ldr";
