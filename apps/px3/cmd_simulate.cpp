@@ -90,7 +90,7 @@ int simulate(const px3::Work &work, px3::Dialogs &dialogs, const SimulateOptions
     }
 
     // As the Simulation button: nothing runs on a work that fails the check.
-    const bool passed = px3::CheckSyntax(work, dialogs, [](const px3::GridCell &cell) {
+    const bool passed = px3::CheckSyntax(work, dialogs, [](const px3::FaultCell &cell) {
         std::cerr << "cell: line=" << cell.line << " grid-column=" << cell.gridColumn << '\n';
     });
     if (!passed)

@@ -22,7 +22,7 @@ SyntaxFault wiringFault(int rule, int message, int line, int gridColumn)
     SyntaxFault f;
     f.rule = rule;
     f.messageNumber = message;
-    f.cell = GridCell{line, gridColumn};
+    f.cell = FaultCell{line, gridColumn};
     return f;
 }
 
@@ -73,7 +73,7 @@ std::optional<SyntaxFault> findWiringFault(const LadderDiagram &d)
         }
     for (int n = 1; n <= MaxLadderLines; ++n)
         if (!d.coil(n).empty() && !arms(ContactColumns, n).right)
-            return wiringFault(6, MessageMissingLink, n, CoilGridColumn);
+            return wiringFault(6, MessageMissingLink, n, coilGridColumn);
     return std::nullopt;
 }
 
@@ -176,7 +176,7 @@ std::optional<SyntaxFault> findSyntaxFault(const Work &work)
     return std::nullopt;
 }
 
-bool CheckSyntax(const Work &work, Dialogs &dialogs, const std::function<void(const GridCell &)> &selectCell)
+bool CheckSyntax(const Work &work, Dialogs &dialogs, const std::function<void(const FaultCell &)> &selectCell)
 {
     const std::optional<SyntaxFault> fault = findSyntaxFault(work);
     if (!fault)

@@ -14,11 +14,11 @@ namespace px3 {
 
 // A cell of the ladder grid: row = line 1..256, grid column 1..11 (contact
 // column c is 2c - 1, link column c is 2c, the coil is 11).
-struct GridCell
+struct FaultCell
 {
     int line = 0;
     int gridColumn = 0;
-    bool operator==(const GridCell &) const = default;
+    bool operator==(const FaultCell &) const = default;
 };
 
 constexpr int contactGridColumn(int column)
@@ -29,14 +29,14 @@ constexpr int linkGridColumn(int column)
 {
     return 2 * column;
 }
-inline constexpr int CoilGridColumn = 11;
+inline constexpr int coilGridColumn = 11;
 
 struct SyntaxFault
 {
     int rule = 0;                 // 1..14
     int messageNumber = 0;        // 2, 4, 5 (wiring), 35, 56, 57 (coil usage), 185 (LCD formats)
     int kind = MsgError;          // MsgWarning for rule 14
-    std::optional<GridCell> cell; // wiring faults only: the cell the grid selects
+    std::optional<FaultCell> cell; // wiring faults only: the cell the grid selects
     std::string operand;          // coil usage faults: "DQ3", "Tmr5", "SmAEn", ...
     int input = -1;               // rules 9 and 10: the timer or counter input 0..2
 
@@ -51,6 +51,6 @@ std::optional<SyntaxFault> findSyntaxFault(const Work &work);
 // cell first (wiring faults, through `selectCell`, which also repaints), then
 // shows the one message in the dialogs' language and returns false. Returns
 // true, showing nothing, when the work passes.
-bool CheckSyntax(const Work &work, Dialogs &dialogs, const std::function<void(const GridCell &)> &selectCell = {});
+bool CheckSyntax(const Work &work, Dialogs &dialogs, const std::function<void(const FaultCell &)> &selectCell = {});
 
 } // namespace px3

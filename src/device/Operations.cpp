@@ -66,7 +66,7 @@ DownloadGate checkBeforeDownload(const Work &work, Dialogs &dialogs,
                                  const std::function<void(int line, int gridColumn)> &selectCell)
 {
 #if PX3_HAVE_CHECK
-    const auto select = [&selectCell](const GridCell &cell) {
+    const auto select = [&selectCell](const FaultCell &cell) {
         if (selectCell)
             selectCell(cell.line, cell.gridColumn);
     };

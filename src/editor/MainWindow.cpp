@@ -101,7 +101,13 @@ MainWindow::MainWindow(const QStringList &arguments, Welcome welcome, QWidget *p
         m_timer3.start();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // Hidden now, while the document still exists: hiding during Qt's own
+    // teardown would let the grid's header ask the model for captions after
+    // the document is gone.
+    hide();
+}
 
 QMenu *MainWindow::addMenu(QMenu *parent, const char *objectName)
 {

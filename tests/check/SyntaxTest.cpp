@@ -26,7 +26,7 @@ struct WiringCase
     std::function<void(LadderDiagram &)> build;
     int rule;
     int message;
-    GridCell cell;
+    FaultCell cell;
 };
 
 void PrintTo(const WiringCase &c, std::ostream *os)
@@ -304,7 +304,7 @@ TEST(SyntaxCheck, CheckSyntaxSelectsTheCellBeforeTheMessage)
     FakeDialogs dialogs;
     dialogs.lang = Language::Turkish;
     std::vector<std::string> events;
-    const auto select = [&](const GridCell &c) {
+    const auto select = [&](const FaultCell &c) {
         EXPECT_TRUE(dialogs.shown.empty());
         events.push_back("select " + std::to_string(c.line) + "," + std::to_string(c.gridColumn));
     };

@@ -21,9 +21,14 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <cstdio>
 
 #include <functional>
 #include <memory>
@@ -102,6 +107,7 @@ class SimulationModeTest : public QObject
 
 private slots:
     void startAndStopSwitchTheWindow();
+    void nextStartShowsAnOpenedWork();
     void syntaxFaultSelectsCellAndStaysInEditor();
     void warningPanelOpensTheCurrentWarnings_data();
     void warningPanelOpensTheCurrentWarnings();
@@ -147,6 +153,29 @@ void SimulationModeTest::startAndStopSwitchTheWindow()
     QCOMPARE(s.w.ladderGrid()->currentCell().column, 3);
     QCOMPARE(s.w.ladderGrid()->currentCell().row, 5);
     QVERIFY(!s.w.ladderGrid()->simulating());
+}
+
+void SimulationModeTest::nextStartShowsAnOpenedWork()
+{
+    // Work B (DIn7 -> DQ4) on file; work A (DIn1 -> DQ1) simulated first.
+    QTemporaryDir dir;
+    const QString fileB = dir.filePath(QStringLiteral("b.ldr"));
+    SimWindow s([](Work &w) { addLine(w, 1, {no(Kind::DIn, 7)}, {Kind::DQ, 4, 0}); });
+    QVERIFY(s.w.saveAsPath(fileB));
+    s.w.document().work().ladder.InitializeLadder();
+    addLine(s.w.document().work(), 1, {no(Kind::DIn, 1)}, {Kind::DQ, 1, 0});
+    QVERIFY(s.start());
+    tickBox(s.panel().inputs(), 1);
+    s.w.EditorButtonClick();
+
+    s.w.openPath(fileB); // the work A was simulated on is gone
+    s.w.TurkishMenuItemClick();
+    QVERIFY(s.start());
+    QCOMPARE(numbersOf(s.panel().inputs()), std::vector<int>{7});
+    QCOMPARE(numbersOf(s.panel().outputs()), std::vector<int>{4});
+    QVERIFY(s.sim().inputPermanent(1)); // the user's box stays ticked
+    press(s.panel().inputs(), 7);
+    QVERIFY(s.on(Kind::DQ, 4));
 }
 
 void SimulationModeTest::syntaxFaultSelectsCellAndStaysInEditor()
@@ -750,7 +779,25 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
-    return runSimulationTests(argc, argv) == 0 ? 0 : 1;
+    // A message nobody answers (a work that unexpectedly fails a check)
+    // would hang the run: it is closed after a few seconds and the run fails.
+    bool unanswered = false;
+    QPointer<QWidget> seen;
+    int seenFor = 0;
+    QTimer watchdog;
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        seenFor = modal && modal == seen ? seenFor + 1 : 0;
+        seen = modal;
+        if (modal && seenFor >= 20) {
+            std::fprintf(stderr, "Unanswered modal window \"%s\": closed\n", qPrintable(modal->windowTitle()));
+            unanswered = true;
+            modal->close();
+        }
+    });
+    watchdog.start(250);
+    const int failures = runSimulationTests(argc, argv);
+    return failures == 0 && !unanswered ? 0 : 1;
 }
 
 #include "SimulationPanelTest.moc"

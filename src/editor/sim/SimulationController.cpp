@@ -39,7 +39,7 @@ const WarningList &SimulationController::warnings() const { return *m_warnings; 
 bool SimulationController::checkWork()
 {
     const Work &work = m_document.work();
-    const bool passed = CheckSyntax(work, m_dialogs, [this](const GridCell &cell) {
+    const bool passed = CheckSyntax(work, m_dialogs, [this](const FaultCell &cell) {
         if (m_hooks.selectCell)
             m_hooks.selectCell(cell.gridColumn, cell.line);
     });
@@ -54,23 +54,21 @@ bool SimulationController::checkWork()
 
 void SimulationController::start()
 {
-    Work &work = m_document.work();
-    if (!m_sim || &m_sim->work() != &work) {
-        // Another work was opened: a new engine, with the permanent boxes
-        // and the clock the user had set.
-        auto fresh = std::make_unique<Simulation>(work);
-        if (m_sim) {
-            for (int n = 1; n <= DiscreteInputCount; ++n)
-                fresh->setInputPermanent(n, m_sim->inputPermanent(n));
-            for (int n = 1; n <= KeyCount; ++n)
-                fresh->setKeyPermanent(n, m_sim->keyPermanent(n));
-            const SimClock &c = m_sim->clock();
-            fresh->setClock(c.year, c.month, c.day, c.minuteOfDay);
-        }
-        m_panel->setSimulation(fresh.get());
-        m_sim = std::move(fresh);
+    // A new engine at every start: the work may have been replaced by New or
+    // Open since the last one. The permanent boxes and the clock are the
+    // user's and carry over.
+    auto fresh = std::make_unique<Simulation>(m_document.work());
+    if (m_sim) {
+        for (int n = 1; n <= DiscreteInputCount; ++n)
+            fresh->setInputPermanent(n, m_sim->inputPermanent(n));
+        for (int n = 1; n <= KeyCount; ++n)
+            fresh->setKeyPermanent(n, m_sim->keyPermanent(n));
+        const SimClock &c = m_sim->clock();
+        fresh->setClock(c.year, c.month, c.day, c.minuteOfDay);
+        fresh->InitializeSimulation();
     }
-    m_sim->InitializeSimulation();
+    m_panel->setSimulation(fresh.get());
+    m_sim = std::move(fresh);
     m_running = true;
     feedHostTime();
     m_panel->UpdateLanguage(language());

@@ -859,7 +859,9 @@ void SimulationPanel::UpdateLanguage(Language lang)
     }
     m_timerTable->setHeaders(timerHeaders);
     m_counterTable->setHeaders(counterHeaders);
-    if (!m_sim)
+    // Between simulations the engine's work may already be gone (New, Open):
+    // the next start captions everything again.
+    if (!m_sim || !m_active)
         return;
     // The counter types, the clock names and the state machine captions.
     fillCounterCaptions();
