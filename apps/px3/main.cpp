@@ -283,10 +283,10 @@ std::variant<Invocation, int> parseCommandLine(int argc, char **argv)
             name = arg.substr(0, eq);
             value = std::string(arg.substr(eq + 1));
         }
-        const OptionSpec *spec = lookupOption(name);
-        if (!spec)
+        const OptionSpec *option = lookupOption(name);
+        if (!option)
             return usageError("unknown option " + std::string(name));
-        if (spec->valueName.empty()) {
+        if (option->valueName.empty()) {
             if (value)
                 return usageError(std::string(name) + " takes no value");
         } else if (!value) {
@@ -295,20 +295,20 @@ std::variant<Invocation, int> parseCommandLine(int argc, char **argv)
             value = argv[++i];
         }
         for (const auto &[s, v] : given)
-            if (s == spec)
-                return usageError(std::string(spec->longName) + " is given twice");
-        given.emplace_back(spec, value.value_or(std::string()));
+            if (s == option)
+                return usageError(std::string(option->longName) + " is given twice");
+        given.emplace_back(option, value.value_or(std::string()));
     }
 
-    for (const auto &[spec, value] : given) {
-        if (spec == &GlobalOptions[0]) {
+    for (const auto &[option, value] : given) {
+        if (option == &GlobalOptions[0]) {
             if (value == "en")
                 inv.language = px3::Language::English;
             else if (value == "tr")
                 inv.language = px3::Language::Turkish;
             else
                 return usageError("--lang takes en or tr, not '" + value + "'");
-        } else if (spec == &GlobalOptions[1]) {
+        } else if (option == &GlobalOptions[1]) {
             inv.help = true;
         }
     }
@@ -325,13 +325,13 @@ std::variant<Invocation, int> parseCommandLine(int argc, char **argv)
         return usageError("unknown command '" + positional.front() + "'");
     inv.args.assign(positional.begin() + 1, positional.end());
 
-    for (const auto &[spec, value] : given) {
-        if (isGlobal(spec))
+    for (const auto &[option, value] : given) {
+        if (isGlobal(option))
             continue;
-        if (!commandTakes(*inv.command, spec))
-            return usageError(std::string(inv.command->name) + " does not take " + std::string(spec->longName),
+        if (!commandTakes(*inv.command, option))
+            return usageError(std::string(inv.command->name) + " does not take " + std::string(option->longName),
                               inv.command);
-        inv.options[spec->longName] = value;
+        inv.options[option->longName] = value;
     }
     if (!inv.help && (inv.args.size() < inv.command->minArgs || inv.args.size() > inv.command->maxArgs))
         return usageError(inv.args.size() < inv.command->minArgs ? "missing argument" : "too many arguments",

@@ -129,8 +129,8 @@ private:
 
 ParameterTableSpec CounterForm::tableSpec()
 {
-    ParameterTableSpec spec{CounterCount, {}};
-    spec.columns = {
+    ParameterTableSpec table{CounterCount, {}};
+    table.columns = {
         nameColumn({"No", "No"}, 40, QStringLiteral("Cnt")),
         counterField({"Type", "Tip"}, 40, CounterField::Type, CellEditor::Toggle),
         counterField({"Retentive", "Rezerv"}, 50, CounterField::Retentive, CellEditor::Toggle),
@@ -141,7 +141,7 @@ ParameterTableSpec CounterForm::tableSpec()
         lcColumn(counterAt),
         commentColumn(counterAt, 280),
     };
-    return spec;
+    return table;
 }
 
 CounterForm::CounterForm(const TableContext &context, QWidget *parent)
@@ -163,15 +163,15 @@ ParameterTableSpec FastInputScalerForm::tableSpec()
         return enterFastCounterPresetText(fastCounterAt(w, n), entry.toString().toStdString());
     };
 
-    ParameterTableSpec spec{FastCounterCount, {}};
-    spec.columns = {
+    ParameterTableSpec table{FastCounterCount, {}};
+    table.columns = {
         nameColumn({"No", "No"}, 50, QStringLiteral("FstCnt")),
         preset,
         ladderCommentColumn(fastCounterAt),
         lcColumn(fastCounterAt),
         commentColumn(fastCounterAt, 280),
     };
-    return spec;
+    return table;
 }
 
 FastInputScalerForm::FastInputScalerForm(const TableContext &context, QWidget *parent)
@@ -205,14 +205,14 @@ void FastInputScalerForm::UpdateLanguage()
 
 ParameterTableSpec TimerTickForm::tableSpec()
 {
-    ParameterTableSpec spec{TimerTickCount, {}};
-    spec.columns = {
+    ParameterTableSpec table{TimerTickCount, {}};
+    table.columns = {
         nameColumn({"No", "No"}, 50, QStringLiteral("TmrTick")),
         ladderCommentColumn(timerTickAt),
         lcColumn(timerTickAt),
         commentColumn(timerTickAt, 280),
     };
-    return spec;
+    return table;
 }
 
 TimerTickForm::TimerTickForm(const TableContext &context, QWidget *parent)

@@ -18,7 +18,7 @@
 
 namespace px3 {
 
-ParameterForm::ParameterForm(const TableContext &context, ParameterTableSpec spec, int titleMessage,
+ParameterForm::ParameterForm(const TableContext &context, ParameterTableSpec table, int titleMessage,
                              const QString &objectName, const QString &gridName, QWidget *parent)
     : QDialog(parent), m_context(context), m_titleMessage(titleMessage)
 {
@@ -26,9 +26,9 @@ ParameterForm::ParameterForm(const TableContext &context, ParameterTableSpec spe
     setModal(true);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    const int rows = spec.rowCount;
+    const int rows = table.rowCount;
 
-    m_model = new ParameterTableModel(context, std::move(spec), this);
+    m_model = new ParameterTableModel(context, std::move(table), this);
     m_delegate = new ParameterDelegate(this);
 
     m_grid = new QTableView(this);

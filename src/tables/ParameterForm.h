@@ -28,7 +28,7 @@ public:
     static constexpr int HeaderHeight = 20;
 
     // objectName is the window's (TimerForm), gridName the grid's (TimerStringGrid).
-    ParameterForm(const TableContext &context, ParameterTableSpec spec, int titleMessage, const QString &objectName,
+    ParameterForm(const TableContext &context, ParameterTableSpec table, int titleMessage, const QString &objectName,
                   const QString &gridName, QWidget *parent = nullptr);
     ~ParameterForm() override;
 

@@ -28,8 +28,8 @@ ParameterColumn nameColumn(Bilingual header, int width, const QString &prefix)
     };
 }
 
-ParameterTableModel::ParameterTableModel(const TableContext &context, ParameterTableSpec spec, QObject *parent)
-    : QAbstractTableModel(parent), m_context(context), m_spec(std::move(spec))
+ParameterTableModel::ParameterTableModel(const TableContext &context, ParameterTableSpec table, QObject *parent)
+    : QAbstractTableModel(parent), m_context(context), m_spec(std::move(table))
 {
     PX3_CHECK(m_context.document != nullptr);
 }

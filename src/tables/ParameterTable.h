@@ -6,12 +6,12 @@
 // that serves any such description to a grid. The rules themselves live in
 // the core (model/*Rules.h); a column only names which rule it shows.
 //
-// Declaring the next table window takes its spec and a ParameterForm
+// Declaring the next table window takes its table description and a ParameterForm
 // subclass that passes it on (CounterForms.cpp holds three short ones):
 //
 //     const auto keyAt = [](auto &w, int n) -> auto & { return w.keys[slotOf(n, KeyCount)]; };
-//     ParameterTableSpec spec{KeyCount, {}};
-//     spec.columns = {
+//     ParameterTableSpec table{KeyCount, {}};
+//     table.columns = {
 //         nameColumn({"No", "No"}, 40, QStringLiteral("Key")),
 //         ParameterColumn{.header = {"FtON", "FtON"}, .width = 40, .editor = CellEditor::Masked,
 //                         .text = ..., .nonDefault = ..., .mask = ..., .editText = ..., .commit = ...},
@@ -166,7 +166,7 @@ public:
         CurrentItemRole,               // int
     };
 
-    ParameterTableModel(const TableContext &context, ParameterTableSpec spec, QObject *parent = nullptr);
+    ParameterTableModel(const TableContext &context, ParameterTableSpec table, QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

@@ -74,8 +74,8 @@ ParameterTableSpec TimerForm::tableSpec()
     unit.current = [](const Work &w, int n) { return timerAt(w, n).Unit(); };
     unit.commit = [](Work &w, int n, const QVariant &entry) { return chooseTimerUnit(timerAt(w, n), entry.toInt()); };
 
-    ParameterTableSpec spec{TimerCount, {}};
-    spec.columns = {
+    ParameterTableSpec table{TimerCount, {}};
+    table.columns = {
         nameColumn({"No", "No"}, 35, QStringLiteral("Tmr")),
         function,
         retentive,
@@ -90,7 +90,7 @@ ParameterTableSpec TimerForm::tableSpec()
         lcColumn(timerAt),
         commentColumn(timerAt, 247),
     };
-    return spec;
+    return table;
 }
 
 TimerForm::TimerForm(const TableContext &context, QWidget *parent)
