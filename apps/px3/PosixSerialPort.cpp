@@ -137,14 +137,20 @@ void PosixSerialPort::purge(px3::PurgeDirection direction)
     ::tcflush(m_fd, which);
 }
 
-std::size_t PosixSerialPort::write(std::span<const px3::Byte> data, std::chrono::milliseconds timeout)
+namespace {
+
+// Moves bytes with `op` (::read or ::write) until all are done, an error
+// other than "try again", or the deadline. A raw terminal without a minimum
+// count reads 0 when nothing is there yet, so 0 and EAGAIN both wait.
+template<typename Op, typename Byte>
+std::size_t transfer(int fd, std::span<Byte> bytes, short events, std::chrono::milliseconds timeout, Op op)
 {
-    if (m_fd < 0)
+    if (fd < 0)
         return 0;
     const auto deadline = Clock::now() + timeout;
     std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(m_fd, data.data() + done, data.size() - done);
+    while (done < bytes.size()) {
+        const ssize_t n = op(fd, bytes.data() + done, bytes.size() - done);
         if (n > 0) {
             done += static_cast<std::size_t>(n);
             continue;
@@ -153,33 +159,23 @@ std::size_t PosixSerialPort::write(std::span<const px3::Byte> data, std::chrono:
             continue;
         if (n < 0 && errno != EAGAIN)
             break;
-        if (!waitFor(m_fd, POLLOUT, deadline))
+        if (!waitFor(fd, events, deadline))
             break;
     }
     return done;
 }
 
+} // namespace
+
+std::size_t PosixSerialPort::write(std::span<const px3::Byte> data, std::chrono::milliseconds timeout)
+{
+    return transfer(m_fd, data, POLLOUT, timeout,
+                    [](int fd, const px3::Byte *p, std::size_t n) { return ::write(fd, p, n); });
+}
+
 std::size_t PosixSerialPort::read(std::span<px3::Byte> buffer, std::chrono::milliseconds timeout)
 {
-    if (m_fd < 0)
-        return 0;
-    const auto deadline = Clock::now() + timeout;
-    std::size_t done = 0;
-    while (done < buffer.size()) {
-        const ssize_t n = ::read(m_fd, buffer.data() + done, buffer.size() - done);
-        if (n > 0) {
-            done += static_cast<std::size_t>(n);
-            continue;
-        }
-        if (n < 0 && errno == EINTR)
-            continue;
-        // A raw terminal without a minimum count reads 0 when nothing is there yet.
-        if (n < 0 && errno != EAGAIN)
-            break;
-        if (!waitFor(m_fd, POLLIN, deadline))
-            break;
-    }
-    return done;
+    return transfer(m_fd, buffer, POLLIN, timeout, [](int fd, px3::Byte *p, std::size_t n) { return ::read(fd, p, n); });
 }
 
 void PosixSerialPort::close()
