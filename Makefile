@@ -10,9 +10,11 @@ FUZZ_SECONDS ?= 300
 PACKAGES = cmake make g++ pkg-config \
            qt6-base-dev qt6-base-dev-tools libqt6serialport6-dev libgl-dev \
            libgtest-dev libgmock-dev libbenchmark-dev \
-           xvfb xauth fonts-dejavu-core
+           nlohmann-json3-dev xvfb xauth fonts-dejavu-core
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+# ccache, when the machine has it, makes rebuilds of other checkouts cheap.
+LAUNCHER := $(shell command -v ccache >/dev/null && echo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
 .PHONY: all deps configure build asan test run bench fuzz format clean
 
@@ -26,14 +28,14 @@ deps:
 	fi
 
 $(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(LAUNCHER)
 
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j$(JOBS)
 
 # The core again, under AddressSanitizer and UndefinedBehaviorSanitizer.
 asan: deps
-	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DPX3_GUI=OFF -DPX3_SANITIZE=ON -DPX3_BENCH=OFF
+	cmake -S . -B $(ASAN) $(LAUNCHER) -DCMAKE_BUILD_TYPE=Debug -DPX3_GUI=OFF -DPX3_SANITIZE=ON -DPX3_BENCH=OFF
 	cmake --build $(ASAN) -j$(JOBS)
 
 test: build asan
