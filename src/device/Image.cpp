@@ -300,7 +300,8 @@ void compileLadder(const LadderDiagram &d, ByteArea &a, std::vector<CellError> &
     }
 }
 
-void packProgramSections(const Work &w, ByteArea &a)
+// Input filters, counter directions, timer units and modes.
+void packBlockSettings(const Work &w, ByteArea &a)
 {
     for (int i = 1; i <= DiscreteInputCount; ++i) {
         a.put8(0x0E6F + 2 * (i - 1), w.discreteInputs[i - 1].FtON());
@@ -313,8 +314,11 @@ void packProgramSections(const Work &w, ByteArea &a)
         a.put8(0x0EAD + 2 * (i - 1), w.timers[i - 1].Unit());
         a.put8(0x0EAE + 2 * (i - 1), w.timers[i - 1].Function());
     }
+}
 
-    // Run-time screens.
+// Run-time screens: texts, durations, backlight and the value each shows.
+void packScreens(const Work &w, ByteArea &a)
+{
     const auto &screens = w.runTimeScreens;
     for (int d = 1; d <= SubScreenCount; ++d) {
         const SubScreenRecord &welcome = screens[0][d - 1];
@@ -343,8 +347,11 @@ void packProgramSections(const Work &w, ByteArea &a)
     a.put8(0x1019, w.screenSettings.FlashOnTime());
     a.put8(0x101A, w.screenSettings.FlashOffTime());
     a.put8(0x101B, w.screenSettings.IOScreenBackLight());
+}
 
-    // Menu designer.
+// Menu designer: passwords, headings and the menu lines of each level.
+void packMenus(const Work &w, ByteArea &a)
+{
     for (int k = 1; k <= MenuLevelCount; ++k) {
         const MenuPasswordRecord &p = w.menuPasswords[k - 1];
         const std::size_t at = 0x231D + 6 * (k - 1);
@@ -370,8 +377,11 @@ void packProgramSections(const Work &w, ByteArea &a)
         }
         a.put8(0x250F + (k - 1), lineCount);
     }
+}
 
-    // State machines.
+// State machines: transitions, outputs, units and time limits.
+void packStateMachines(const Work &w, ByteArea &a)
+{
     for (int m = MachineA; m <= MachineB; ++m) {
         for (int s = 1; s <= StateCount; ++s) {
             const StateRecord &st = w.stateMachines.state(m, s);
@@ -395,7 +405,11 @@ void packProgramSections(const Work &w, ByteArea &a)
         }
         a.put8(0x3A60 + m, w.stateMachines.Retentive(m));
     }
+}
 
+// Key filters, comparator tables, presets, limits and retentive flags.
+void packParameterTables(const Work &w, ByteArea &a)
+{
     for (int i = 1; i <= KeyCount; ++i) {
         a.put8(0x34D2 + 2 * (i - 1), w.keys[i - 1].FtON());
         a.put8(0x34D3 + 2 * (i - 1), w.keys[i - 1].FtOFF());
@@ -459,8 +473,11 @@ void packProgramSections(const Work &w, ByteArea &a)
             a.setBit(0x3A52, i - 1);
     for (int i = 1; i <= PasswordFlagCount; ++i)
         putPassword(a, 0x3A62 + 4 * (i - 1), w.passwordFlags[i - 1].Password());
+}
 
-    // Clock alarms: which channels switch and show, which date parts count.
+// Clock alarms: which channels switch and show, which date parts count.
+void packAlarms(const Work &w, ByteArea &a)
+{
     for (int al = 1; al <= AlarmCount; ++al) {
         int masks[3] = {0, 0, 0};
         for (int ch = 1; ch <= AlarmChannelCount; ++ch) {
@@ -497,7 +514,16 @@ void packProgramSections(const Work &w, ByteArea &a)
         a.put8(0x3A8A + (al - 1), flags);
     }
     a.put8(0x3A92, (w.TimeZoneIndex + 1) | (w.DaylightSavingMode == 1 ? 0x80 : 0));
+}
 
+void packProgramSections(const Work &w, ByteArea &a)
+{
+    packBlockSettings(w, a);
+    packScreens(w, a);
+    packMenus(w, a);
+    packStateMachines(w, a);
+    packParameterTables(w, a);
+    packAlarms(w, a);
     constexpr Byte EndMark[] = {0x55, 0xAA, 0x88, 0xE2};
     for (std::size_t i = 0; i < 4; ++i)
         a.put8(0x3A93 + i, EndMark[i]);

@@ -1,0 +1,59 @@
+#pragma once
+
+// Pieces the simulation's source files share; not part of its interface.
+
+#include "Simulation.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace px3::simdetail {
+
+inline constexpr std::int32_t CounterMax = 65535;
+
+// Nothing moved since the last update: no change, no edge left to clear.
+inline bool stable(const EdgeBit &b)
+{
+    // The four bytes at once: 0/0/0/0 or 1/1/0/0.
+    std::uint32_t w;
+    std::memcpy(&w, &b, sizeof w);
+    return w == 0 || w == 0x0101;
+}
+
+struct UnitTiming
+{
+    std::int32_t reload;
+    std::int32_t step;
+};
+
+// Ticks per step and what a step subtracts, per time unit. 1/100 s values
+// move ten units a tick; the pulse units one per pending pulse.
+inline UnitTiming unitTiming(std::int32_t unit)
+{
+    switch (unit) {
+    case 0:
+        return {1, 10};
+    case 2:
+        return {10, 1};
+    case 3:
+        return {600, 1};
+    case 4:
+        return {36000, 1};
+    default:
+        return {1, 1};
+    }
+}
+
+inline std::int32_t saturate(std::int64_t v)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
+
+inline const SubScreenRecord &subScreen(const Work &w, int screen, int sub)
+{
+    return w.runTimeScreens[static_cast<std::size_t>(screen)][static_cast<std::size_t>(std::clamp(sub, 1, 4) - 1)];
+}
+
+} // namespace px3::simdetail
