@@ -10,7 +10,7 @@ FUZZ_SECONDS ?= 300
 PACKAGES = cmake make g++ pkg-config \
            qt6-base-dev qt6-base-dev-tools libqt6serialport6-dev libgl-dev \
            libgtest-dev libgmock-dev libbenchmark-dev \
-           nlohmann-json3-dev xvfb xauth fonts-dejavu-core
+           nlohmann-json3-dev xvfb xauth fonts-dejavu-core poppler-utils
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # ccache, when the machine has it, makes rebuilds of other checkouts cheap.

@@ -1,4 +1,5 @@
 #include "editor/MainWindow.h"
+#include "print/PrintDocForm.h"
 
 #include <QApplication>
 
@@ -9,6 +10,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral("2.3"));
 
     px3::MainWindow window(QApplication::arguments());
+    px3::installPrintCommand(window);
     window.showMaximized();
     return app.exec();
 }

@@ -6,8 +6,10 @@
 // refused, with the editor's message); 2 usage errors and input that cannot
 // be read (missing or unreadable files, bad JSON).
 
+#include "CliDialogs.h"
 #include "cmd_check.h"
 #include "cmd_device.h"
+#include "cmd_print.h"
 #include "cmd_simulate.h"
 #include "model/Messages.h"
 #include "model/Work.h"
@@ -36,32 +38,7 @@ using px3cli::ExitCode;
 using px3cli::ExitOk;
 using px3cli::ExitRefused;
 using px3cli::ExitUsage;
-
-// --- messages ----------------------------------------------------------------
-
-// Shows the core's messages on the terminal in the tool's language (not the
-// work's). Everything goes to stderr so that stdout carries only what the
-// command produces (export writes its JSON there). Questions are answered No.
-class CliDialogs : public px3::Dialogs
-{
-public:
-    explicit CliDialogs(px3::Language lang) : m_lang(lang) {}
-
-    int ShowLadderMessageText(std::string_view text, int kind, int buttons, int /*defaultButton*/) override
-    {
-        std::cerr << px3::messageTitle(kind, m_lang) << ": " << text << '\n';
-        if (buttons & (px3::BtnNo | px3::BtnCancel)) {
-            std::cerr << "  -> " << px3::secondButtonCaption(buttons, m_lang) << '\n';
-            return 0;
-        }
-        return 1;
-    }
-
-    px3::Language language() const override { return m_lang; }
-
-private:
-    px3::Language m_lang;
-};
+using CliDialogs = px3cli::CliDialogs;
 
 // --- command line --------------------------------------------------------------
 
@@ -93,6 +70,7 @@ struct Invocation
     std::vector<std::string> args;                   // positional, after the command name
     std::map<std::string_view, std::string> options; // by long name
     px3::Language language = px3::Language::English;
+    bool languageGiven = false; // --lang was on the line
     bool help = false;
 
     std::optional<std::string> option(std::string_view longName) const
@@ -119,6 +97,9 @@ int runNew(const Invocation &inv);
 int runCheck(const Invocation &inv);
 int runDevice(const Invocation &inv);
 int runSimulate(const Invocation &inv);
+#ifdef PX3_PRINT
+int runPrint(const Invocation &inv);
+#endif
 
 constexpr OptionSpec CompileOptions[] = {{"-o", "--output", "PREFIX", "write PREFIX.program.bin and PREFIX.parameter.bin"}};
 constexpr OptionSpec PortOption{"", "--port", "PORT", "COM1..COM4 (PX3_COM1..4 or the detected ports) or a device path"};
@@ -143,6 +124,14 @@ constexpr OptionSpec SimulateFlags[] = {
     {"", "--vcd", "OUT.vcd", "write a timing diagram of the run (Value Change Dump)"},
 };
 
+#ifdef PX3_PRINT
+constexpr OptionSpec PrintFlags[] = {
+    {"-o", "--output", "OUT.pdf", "the PDF file to write"},
+    {"", "--sections", "LIST", "sections as numbered in the print window, 1..28: 1,6,23-24 (default: all)"},
+    {"", "--rows", "A-B", "the ladder lines to print (default 1-256)"},
+};
+#endif
+
 constexpr Command Commands[] = {
     {"info", "WORK", "Show the settings of a work and what its ladder diagram uses.", {}, 1, 1, runInfo},
     {"export", "WORK [-o FILE.json]", "Write a work as JSON (texts in UTF-8).", ExportOptions, 1, 1, runExport},
@@ -163,6 +152,11 @@ constexpr Command Commands[] = {
      "Play a controller on a new pseudo-terminal until stopped; prints 'port: PATH'.", EmulateOptions, 0, 0, runDevice},
     {"simulate", "WORK [--script FILE|-] [--vcd OUT.vcd]",
      "Simulate a work, driven by a script (exit 1 when an expect fails).", SimulateFlags, 1, 1, runSimulate},
+#ifdef PX3_PRINT
+    {"print", "WORK -o OUT.pdf [--sections LIST] [--rows A-B]",
+     "Print the documentation of a work into a PDF file (portrait pages, then landscape).", PrintFlags, 1, 1,
+     runPrint},
+#endif
     {"help", "[COMMAND]", "Show help for the tool or for one command.", {}, 0, 1, runHelp},
 };
 
@@ -308,6 +302,7 @@ std::variant<Invocation, int> parseCommandLine(int argc, char **argv)
                 inv.language = px3::Language::Turkish;
             else
                 return usageError("--lang takes en or tr, not '" + value + "'");
+            inv.languageGiven = true;
         } else if (option == &GlobalOptions[1]) {
             inv.help = true;
         }
@@ -513,6 +508,25 @@ int runSimulate(const Invocation &inv)
         return *code;
     return px3cli::simulate(doc.work(), dialogs, {inv.args[0], inv.option("--script"), inv.option("--vcd")});
 }
+
+#ifdef PX3_PRINT
+int runPrint(const Invocation &inv)
+{
+    const auto output = inv.option("--output");
+    if (!output || output->empty())
+        return usageError("print needs -o OUT.pdf", inv.command);
+    const auto sections = inv.option("--sections");
+    if (sections) {
+        if (const auto parsed = px3cli::parsePrintSections(*sections); !parsed)
+            return usageError(parsed.error(), inv.command);
+    }
+    const std::string rows = inv.option("--rows").value_or("1-256");
+    if (const auto parsed = px3cli::parsePrintRows(rows); !parsed)
+        return usageError(parsed.error(), inv.command);
+    return px3cli::runPrinter({inv.args[0], *output, sections.value_or(std::string()), rows,
+                               inv.languageGiven ? (inv.language == px3::Language::English ? "en" : "tr") : ""});
+}
+#endif
 
 } // namespace
 

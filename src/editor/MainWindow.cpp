@@ -559,6 +559,14 @@ void MainWindow::Timer4Timer()
     m_grid->setColumnWidth(LadderModel::Comment, width - LadderModel::FixedColumnsWidth - 22);
 }
 
+void MainWindow::setPrintCommand(std::function<void()> command)
+{
+    QAction *item = m_fileMenu->findChild<QAction *>(QStringLiteral("PrintItem"));
+    disconnect(item, nullptr, this, nullptr);
+    connect(item, &QAction::triggered, this, std::move(command));
+    item->setEnabled(true);
+}
+
 void MainWindow::openParameterWindow(const char *menuItem)
 {
     // Each stored entry is one step on the work's undo stack, as a diagram edit is.

@@ -65,6 +65,10 @@ public:
     bool ConfirmExit();
     bool FormCloseQuery();
 
+    // File > Print runs command: printing lives above the editor and the
+    // program hands it in. Until then the item stays disabled.
+    void setPrintCommand(std::function<void()> command);
+
     // Shown by the warnings check when it finds warnings, hidden otherwise.
     void showWarningPanel(bool show);
 

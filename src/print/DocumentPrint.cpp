@@ -1,0 +1,139 @@
+#include "DocumentPrint.h"
+
+#include "LadderPrint.h"
+#include "PrintSession.h"
+#include "model/Assert.h"
+#include "model/Messages.h"
+#include "storage/Document.h"
+#include "tables/ParameterForm.h"
+#include "tables/ParameterWindows.h"
+
+#include <array>
+
+namespace px3 {
+
+namespace {
+
+void printLadder(PrintSession &s, const PrintSection &, const Document &document, const PrintRequest &request)
+{
+    PrintLadderDiagram(s, document.work(), request.startRow, request.endRow);
+}
+
+// A parameter window's grid under the window's title: the window is made
+// for the work only to be read, never shown.
+void printTable(PrintSession &s, const PrintSection &section, const Document &document, const PrintRequest &)
+{
+    const TableContext context{const_cast<Document *>(&document)};
+    const auto window = createParameterWindow(section.menuItem, context, nullptr);
+    if (!PX3_CHECK(window != nullptr))
+        return;
+    window->UpdateLanguage();
+    const ParameterTableModel &grid = *window->model();
+    s.PrintPageHeader();
+    s.PrintPageTitle(window->windowTitle());
+    s.setDivisor(section.divisor);
+    s.PrintGridTable(grid, section.topOffset, 1, grid.rowCount() + 1);
+}
+
+const std::array<PrintSection, PrintSectionCount> Sections = {{
+    {.number = 1, .message = 198, .print = printLadder},
+    {.number = 2, .message = 29, .menuItem = "DiscreteInputsMenuItem", .divisor = 700, .topOffset = 53},
+    {.number = 3, .message = 28, .menuItem = "DiscreteOutputsMenuItem", .divisor = 650, .topOffset = 50},
+    {.number = 4, .message = 30, .menuItem = "AuxillariesMenuItem", .divisor = 720, .topOffset = 55},
+    {.number = 5, .message = 169, .menuItem = "TimerTicksMenuItem", .divisor = 700, .topOffset = 53},
+    {.number = 6, .message = 27, .menuItem = "CountersMenuItem", .divisor = 750, .topOffset = 57},
+    {.number = 7, .message = 149, .secondMessage = 152, .divisor = 720, .topOffset = 55},
+    {.number = 8, .message = 160, .menuItem = "FastInputScalerMenuItem", .divisor = 700, .topOffset = 53},
+    {.number = 9, .message = 131, .text = {"Sm_A Inputs", "Sm_A Girişler"}, .divisor = 650, .topOffset = 50},
+    {.number = 10, .message = 131, .text = {"Sm_A Outputs", "Sm_A Çıkışlar"}, .divisor = 650, .topOffset = 50},
+    {.number = 11, .message = 132, .text = {"Sm_B Inputs", "Sm_B Girişler"}, .divisor = 650, .topOffset = 50},
+    {.number = 12, .message = 132, .text = {"Sm_B Outputs", "Sm_B Çıkışlar"}, .divisor = 650, .topOffset = 50},
+    {.number = 13, .message = 146, .menuItem = "KeysMenuItem", .divisor = 700, .topOffset = 53},
+    {.number = 14, .message = 166, .menuItem = "_0_10V_AnalogInputsMenuItem", .divisor = 750, .topOffset = 57},
+    {.number = 15, .message = 171, .secondMessage = 152, .divisor = 700, .topOffset = 53},
+    {.number = 16, .message = 171, .secondMessage = 175, .divisor = 700, .topOffset = 53},
+    {.number = 17, .message = 165, .menuItem = "SystemFlagsMenuItem", .divisor = 650, .topOffset = 50},
+    {.number = 18, .message = 106},
+    {.number = 19, .message = 209, .menuItem = "PswdMenuItem", .divisor = 650, .topOffset = 50},
+    {.number = 20, .message = 207, .menuItem = "CfgFlgMenuItem", .divisor = 650, .topOffset = 50},
+    {.number = 21, .message = 224},
+    {.number = 22, .message = 228},
+    {.number = 23, .message = 10, .menuItem = "TimersMenuItem", .divisor = 1010, .topOffset = 56},
+    {.number = 24, .message = 149, .secondMessage = 151, .divisor = 1010, .topOffset = 56},
+    {.number = 25, .message = 131, .text = {"Sm_A Table", "Sm_A Tablosu"}, .divisor = 1000, .topOffset = 55},
+    {.number = 26, .message = 132, .text = {"Sm_B Table", "Sm_B Tablosu"}, .divisor = 1000, .topOffset = 55},
+    {.number = 27, .message = 171, .secondMessage = 151, .divisor = 980, .topOffset = 54},
+    {.number = 28, .message = 86},
+}};
+
+QString fromUtf8(std::string_view s)
+{
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+} // namespace
+
+QString PrintSection::caption(Language lang) const
+{
+    QString c = fromUtf8(messageText(message, lang));
+    if (secondMessage >= 0)
+        c += QStringLiteral(" - ") + fromUtf8(messageText(secondMessage, lang));
+    else if (!text.en.empty())
+        c += QStringLiteral(" - ") + fromUtf8(text(lang));
+    return c;
+}
+
+bool PrintSection::available() const
+{
+    return print != nullptr || (!menuItem.empty() && hasParameterWindow(menuItem));
+}
+
+std::span<const PrintSection> printSections()
+{
+    return Sections;
+}
+
+const PrintSection &printSection(int number)
+{
+    PX3_CHECK(number >= 1 && number <= PrintSectionCount);
+    return Sections[std::size_t(std::clamp(number, 1, PrintSectionCount) - 1)];
+}
+
+SectionSet availableSections()
+{
+    SectionSet set;
+    for (const PrintSection &s : Sections)
+        set.set(std::size_t(s.number - 1), s.available());
+    return set;
+}
+
+std::expected<PrintOutcome, QString> printDocument(PrintJobs &jobs, const Document &document, const QString &caption,
+                                                   const PrintRequest &request, QDate date)
+{
+    PrintSession session(jobs, caption, document.language(), date);
+    session.setPageCounter(1);
+    PrintOutcome outcome;
+    for (const bool landscape : {false, true}) {
+        bool printed = false;
+        for (const PrintSection &section : Sections) {
+            if (section.landscape() != landscape || !request.sections.test(std::size_t(section.number - 1))
+                || !section.available())
+                continue;
+            if (printed) {
+                session.newPage();
+            } else if (!session.beginJob(landscape ? QPageLayout::Landscape : QPageLayout::Portrait)) {
+                return std::unexpected(QStringLiteral("the printer refused the job"));
+            }
+            printed = true;
+            session.SetPageGeometry();
+            (section.print ? section.print : printTable)(session, section, document, request);
+        }
+        session.endJob();
+        if (!landscape)
+            outcome.portraitPages = session.pageCounter() - 1;
+    }
+    outcome.pages = session.pageCounter() - 1;
+    return outcome;
+}
+
+} // namespace px3

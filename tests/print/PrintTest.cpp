@@ -1,0 +1,443 @@
+// The printed documentation read back from its PDF: pages, page numbers,
+// orientation, texts, the pictures of both symbol sets, and that printing
+// leaves the work as it was. Also `px3 print` as a user runs it.
+
+#include "PdfReader.h"
+#include "storage/FakeDialogs.h"
+
+#include "editor/LadderPainter.h"
+#include "model/Cp1254.h"
+#include "model/WorkDiff.h"
+#include "print/DocumentPrint.h"
+#include "print/LadderPrint.h"
+#include "print/PrintJobs.h"
+#include "storage/Document.h"
+#include "tables/ParameterForm.h"
+#include "tables/ParameterWindows.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace px3;
+
+namespace {
+
+SectionSet sections(std::initializer_list<int> numbers)
+{
+    SectionSet s;
+    for (int n : numbers)
+        s.set(std::size_t(n - 1));
+    return s;
+}
+
+// A diagram with something in every kind of cell on lines 1..3, a comment
+// on line 250 and an output on the last line.
+void fillWork(Work &w, Language lang = Language::English, int diagramMode = 0)
+{
+    w.LanguageFlag = lang == Language::English ? 0 : 1;
+    w.DiagramMode = diagramMode;
+    LadderDiagram &d = w.ladder;
+    d.contact(1, 1) = {Kind::DIn, 1, NormallyOpen};
+    d.contact(2, 1) = {Kind::DIn, 2, NormallyClosed};
+    d.contact(3, 1) = {Kind::Link, 0, 0};
+    d.contact(4, 1) = {Kind::Tmr, 3, RisingEdge};
+    d.contact(5, 1) = {Kind::Inverter, 0, 0};
+    for (int c = 1; c <= ContactColumns; ++c)
+        d.link(c, 1) = 3; // left and right arms
+    d.coil(1) = {Kind::DQ, 1, 0};
+    d.contact(1, 2) = {Kind::Cnt, 2, FallingEdge};
+    d.coil(2) = {Kind::Tmr, 3, 0};
+    d.comment(250).setText(utf8ToCp1254("Pump starts"));
+    d.comment(3).setText(utf8ToCp1254("Pump runs while the level is low again")); // 38, the most
+    d.contact(1, 256) = {Kind::Key, 1, NormallyOpen};
+    d.coil(256) = {Kind::Aux, 7, 0};
+}
+
+// Prints into path; the outcome, or failure.
+PrintOutcome printPdf(const Document &doc, const QString &path, PrintRequest request)
+{
+    PdfJobs jobs(path);
+    const auto outcome = printDocument(jobs, doc, QString::fromStdString(doc.caption()), request, QDate(2026, 3, 7));
+    if (!jobs.finish() || !outcome)
+        return {};
+    return *outcome;
+}
+
+// The line numbers of a ladder page as pdftotext reads them: a number alone
+// at the start of a text line ("1. Page" is not one).
+QList<int> lineNumbers(const QString &pageText)
+{
+    QList<int> numbers;
+    static const QRegularExpression number(QStringLiteral("^\\s*(\\d{1,3})(\\s|$)"));
+    for (const QString &line : pageText.split(QLatin1Char('\n')))
+        if (const auto m = number.match(line); m.hasMatch())
+            numbers.append(m.captured(1).toInt());
+    return numbers;
+}
+
+QList<int> range(int from, int to)
+{
+    QList<int> r;
+    for (int n = from; n <= to; ++n)
+        r.append(n);
+    return r;
+}
+
+// The mean grey difference of two images of one size.
+double difference(const QImage &a, const QImage &b)
+{
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            sum += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
+    return sum / (a.width() * a.height());
+}
+
+// A picture of the cell plan drawn alone at size, for comparison with the page.
+QImage reference(Picture picture, SymbolSet symbols, QSize size)
+{
+    QImage image(size, QImage::Format_Grayscale8);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size.width() / 100.0, size.height() / 60.0);
+    LadderPainter::draw(p, {0, 0}, picture, symbols);
+    return image;
+}
+
+QByteArray fileHash(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                                       : QByteArray();
+}
+
+struct CliRun
+{
+    int exitCode = -1;
+    QString out, err;
+};
+
+CliRun runPx3(const QStringList &arguments, const QString &dir)
+{
+    QProcess p;
+    p.setWorkingDirectory(dir);
+    // No display: the command must find its own way.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(PX3_CLI_PATH), arguments);
+    if (!p.waitForFinished(120000))
+        return {};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+} // namespace
+
+class PrintTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    FakeDialogs m_dialogs;
+
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+private slots:
+    void ladderPages_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("end");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<int>("lastPageFirstLine");
+        QTest::newRow("250-256: one page of 7") << 250 << 256 << 1 << 250;
+        QTest::newRow("1-256: ten of 24 and one of 16") << 1 << 256 << 11 << 241;
+        QTest::newRow("one line") << 17 << 17 << 1 << 17;
+        QTest::newRow("exactly 24") << 3 << 26 << 1 << 3;
+        QTest::newRow("25 lines") << 3 << 27 << 2 << 27;
+    }
+    void ladderPages()
+    {
+        QFETCH(int, start);
+        QFETCH(int, end);
+        QFETCH(int, pages);
+        QFETCH(int, lastPageFirstLine);
+        Document doc(m_dialogs);
+        fillWork(doc.work());
+        const QString out = path(QStringLiteral("ladder-%1-%2.pdf").arg(start).arg(end));
+        const PrintOutcome outcome = printPdf(doc, out, {sections({LadderSection}), start, end});
+        QCOMPARE(outcome.pages, pages);
+        QCOMPARE(ladderPageCount(start, end), pages);
+        QCOMPARE(pdf::pageCount(out), pages);
+        QCOMPARE(lineNumbers(pdf::text(out, pages)), range(lastPageFirstLine, end));
+        if (pages > 1)
+            QCOMPARE(lineNumbers(pdf::text(out, 1)), range(start, start + LadderLinesPerPage - 1));
+        const QString last = pdf::text(out, pages);
+        QVERIFY2(last.contains(QStringLiteral("%1. Page").arg(pages)), qPrintable(last));
+        QVERIFY(last.contains(QStringLiteral("07-03-2026")));
+        QVERIFY(last.contains(QString::fromUtf8(ProductName.data(), ProductName.size())));
+        QVERIFY(last.contains(QStringLiteral("Ladder Diagram")));
+        QVERIFY(!pdf::landscape(out, 1));
+    }
+
+    // Labels, ladder comments and line comments are text on the page.
+    void ladderTexts()
+    {
+        Document doc(m_dialogs);
+        fillWork(doc.work());
+        doc.work().discreteInputs[0].setLadderComment(utf8ToCp1254("Start button"));
+        doc.work().discreteInputs[0].setLadderCommentShown(true);
+        doc.work().discreteInputs[1].setLadderComment(utf8ToCp1254("Never shown"));
+        const QString out = path(QStringLiteral("texts.pdf"));
+        printPdf(doc, out, {sections({LadderSection}), 1, 24});
+        const QString text = pdf::text(out, 1);
+        // A comment longer than its column goes on in a second line.
+        for (const char *t : {"DIn1", "DIn2", "Tmr3", "DQ1", "Cnt2", "Start button", "Comment", "Pump runs", "again"})
+            QVERIFY2(text.contains(QLatin1String(t)), t);
+        QVERIFY(!text.contains(QStringLiteral("Never shown")));
+        const QString last = path(QStringLiteral("texts-last.pdf"));
+        printPdf(doc, last, {sections({LadderSection}), 250, 256});
+        const QString lastText = pdf::text(last, 1);
+        for (const char *t : {"Pump starts", "Key1", "Aux7"})
+            QVERIFY2(lastText.contains(QLatin1String(t)), t);
+    }
+
+    // Every picture is drawn as vectors: the file holds no image at all.
+    void picturesAreVectors()
+    {
+        Document doc(m_dialogs);
+        fillWork(doc.work(), Language::English, 1);
+        const QString out = path(QStringLiteral("vectors.pdf"));
+        printPdf(doc, out, {sections({LadderSection}), 1, 24});
+        const QString images = pdf::run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), out});
+        QVERIFY(!images.isEmpty());
+        QCOMPARE(images.trimmed().split(QLatin1Char('\n')).size(), 2); // the two header lines only
+    }
+
+    void turkishPages()
+    {
+        Document doc(m_dialogs);
+        fillWork(doc.work(), Language::Turkish);
+        const QString out = path(QStringLiteral("tr.pdf"));
+        printPdf(doc, out, {sections({LadderSection, 6}), 250, 256});
+        const QString text = pdf::text(out);
+        QVERIFY2(text.contains(QStringLiteral("1. Sayfa")) && text.contains(QStringLiteral("2. Sayfa")),
+                 qPrintable(text));
+        QVERIFY(!text.contains(QStringLiteral("Page")));
+        QVERIFY(text.contains(QStringLiteral("Notlar")));
+        QVERIFY(text.contains(QString::fromUtf8("\"Ladder\" Diyagram")));
+    }
+
+    // Three one-page portrait sections and the landscape ones after them:
+    // one file, each page in its own orientation, the numbers running on.
+    void pageNumbersRunOn()
+    {
+        Document doc(m_dialogs);
+        fillWork(doc.work());
+        const QString out = path(QStringLiteral("jobs.pdf"));
+        const PrintOutcome outcome = printPdf(doc, out, {sections({LadderSection, 5, 6, 23}), 1, 24});
+        QCOMPARE(outcome.portraitPages, 3);
+        QCOMPARE(outcome.pages, 4);
+        QCOMPARE(pdf::pageCount(out), 4);
+        for (int page = 1; page <= 4; ++page) {
+            QVERIFY2(pdf::text(out, page).contains(QStringLiteral("%1. Page").arg(page)), qPrintable(pdf::text(out, page)));
+            QCOMPARE(pdf::landscape(out, page), page == 4);
+        }
+    }
+
+    // Each table section prints its window's title and grid as the window shows it.
+    void tableSections_data()
+    {
+        QTest::addColumn<int>("section");
+        QTest::addColumn<QString>("menuItem");
+        QTest::addColumn<bool>("landscape");
+        QTest::newRow("timer ticks") << 5 << QStringLiteral("TimerTicksMenuItem") << false;
+        QTest::newRow("counters") << 6 << QStringLiteral("CountersMenuItem") << false;
+        QTest::newRow("fast counters") << 8 << QStringLiteral("FastInputScalerMenuItem") << false;
+        QTest::newRow("timers") << 23 << QStringLiteral("TimersMenuItem") << true;
+    }
+    void tableSections()
+    {
+        QFETCH(int, section);
+        QFETCH(QString, menuItem);
+        QFETCH(bool, landscape);
+        for (const Language lang : {Language::English, Language::Turkish}) {
+            Document doc(m_dialogs);
+            fillWork(doc.work(), lang);
+            doc.work().counters[1].setLadderComment(utf8ToCp1254("Bottles"));
+            doc.work().timers[2].setLadderComment(utf8ToCp1254("Delay"));
+            const QString out = path(QStringLiteral("table-%1-%2.pdf").arg(section).arg(int(lang)));
+            QCOMPARE(printPdf(doc, out, {sections({section}), 1, 256}).pages, 1);
+            QCOMPARE(pdf::landscape(out, 1), landscape);
+            // pdftotext reads each printed row as one text line: compare them
+            // with the window's rows, cell texts joined by blanks.
+            QStringList printed;
+            for (const QString &line : pdf::text(out, 1).split(QLatin1Char('\n')))
+                printed.append(line.simplified());
+            const TableContext context{&doc};
+            const auto window = createParameterWindow(menuItem.toStdString(), context, nullptr);
+            QVERIFY(printed.contains(window->windowTitle()));
+            const ParameterTableModel &grid = *window->model();
+            const auto row = [&](int r) {
+                QStringList cells;
+                for (int c = 0; c < grid.columnCount(); ++c) {
+                    const QString t = r < 0 ? grid.headerData(c, Qt::Horizontal).toString()
+                                            : grid.data(grid.index(r, c)).toString();
+                    if (!t.isEmpty())
+                        cells.append(t.simplified());
+                }
+                return cells.join(QLatin1Char(' '));
+            };
+            int found = 0;
+            for (int r = -1; r < grid.rowCount(); ++r)
+                found += printed.contains(row(r));
+            QVERIFY2(found == grid.rowCount() + 1, qPrintable(printed.join(QLatin1Char('\n'))));
+        }
+    }
+
+    // The contact and coil of line 1 on the page match the pictures of the
+    // work's symbol set, not those of the other set.
+    void electricalPictures()
+    {
+        for (const int mode : {0, 1}) {
+            Document doc(m_dialogs);
+            fillWork(doc.work(), Language::English, mode);
+            // A bare contact and coil: no label crosses the compared band.
+            doc.work().ladder.contact(1, 1) = {Kind::DIn, 1, NormallyOpen};
+            const QString out = path(QStringLiteral("mode-%1.pdf").arg(mode));
+            printPdf(doc, out, {sections({LadderSection}), 1, 24});
+            const QImage page = pdf::render(out, 1, 150);
+            QVERIFY(!page.isNull());
+            // The page layout: 93 % usable, 4 % margins, lines H / 26 high
+            // below a header of 1.3 lines, contacts 100/966 of the width.
+            const double w = page.width() * 0.93, h = page.height() * 0.93;
+            const double x0 = page.width() * 0.04, y0 = page.height() * 0.04;
+            const double r = h / 26, wc = w * 100 / 966, wl = w * 30 / 966;
+            const auto region = [&](double left, PictureSet set) {
+                // The symbol band, rows 16..46 of the 60-row cell plan, matched
+                // within a few pixels of where the layout puts it.
+                const QSize size(qRound(wc), qRound(r));
+                const int bandTop = qRound(r * 16 / 60), bandHeight = qRound(r * 30 / 60);
+                double toSet[2];
+                for (const int s : {0, 1}) {
+                    const QImage ref = reference({set, set == PictureSet::Coil ? 1 : 0}, SymbolSet(s), size)
+                                           .copy(0, bandTop, size.width(), bandHeight);
+                    toSet[s] = 1e9;
+                    for (int dy = -3; dy <= 3; ++dy)
+                        for (int dx = -3; dx <= 3; ++dx)
+                            toSet[s] = std::min(toSet[s], difference(page.copy(qRound(left) + dx,
+                                                                               qRound(y0 + 1.3 * r) + bandTop + dy,
+                                                                               size.width(), bandHeight),
+                                                                     ref));
+                }
+                return std::pair{toSet[mode], toSet[1 - mode]};
+            };
+            for (const auto &[left, set] : {std::pair{x0 + wl, PictureSet::NormallyOpen},
+                                            std::pair{x0 + wl + (wl + wc), PictureSet::NormallyClosed},
+                                            std::pair{x0 + wl + 5 * (wl + wc), PictureSet::Coil}}) {
+                const auto [own, other] = region(left, set);
+                QVERIFY2(own * 1.5 < other, qPrintable(QStringLiteral("mode %1 set %2: own %3 other %4")
+                                                         .arg(mode)
+                                                         .arg(int(set))
+                                                         .arg(own)
+                                                         .arg(other)));
+            }
+        }
+    }
+
+    void workUnchanged()
+    {
+        Document doc(m_dialogs);
+        fillWork(doc.work());
+        const WorkSnapshot before(doc.work());
+        const QString out = path(QStringLiteral("all.pdf"));
+        const PrintOutcome outcome
+            = printPdf(doc, out, {availableSections(), 1, 256});
+        QVERIFY(outcome.pages >= 11 + 4);
+        QCOMPARE(pdf::pageCount(out), outcome.pages);
+        QVERIFY(WorkDiff(before, doc.work()).empty());
+    }
+
+    // ---- px3 print -----------------------------------------------------------
+
+    void cliPrints()
+    {
+        Document doc(m_dialogs);
+        fillWork(doc.work());
+        const QString work = path(QStringLiteral("cli.ldr"));
+        QVERIFY(doc.saveAs(work.toStdString()).has_value());
+        const QByteArray hash = fileHash(work);
+
+        CliRun run = runPx3({QStringLiteral("print"), work, QStringLiteral("-o"), QStringLiteral("cli.pdf"),
+                          QStringLiteral("--rows"), QStringLiteral("250-256"), QStringLiteral("--sections"),
+                          QStringLiteral("1")},
+                         m_dir.path());
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QCOMPARE(pdf::pageCount(path(QStringLiteral("cli.pdf"))), 1);
+        QCOMPARE(lineNumbers(pdf::text(path(QStringLiteral("cli.pdf")))), range(250, 256));
+
+        run = runPx3({QStringLiteral("--lang"), QStringLiteral("tr"), QStringLiteral("print"), work, QStringLiteral("-o"),
+                   QStringLiteral("cli-tr.pdf"), QStringLiteral("--sections"), QStringLiteral("1,5-6,23")},
+                  m_dir.path());
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        const QString tr = path(QStringLiteral("cli-tr.pdf"));
+        QCOMPARE(pdf::pageCount(tr), 11 + 3);
+        QVERIFY(pdf::text(tr, 14).contains(QStringLiteral("14. Sayfa")));
+        QVERIFY(pdf::landscape(tr, 14) && !pdf::landscape(tr, 13));
+
+        // Every section when none are named.
+        run = runPx3({QStringLiteral("print"), work, QStringLiteral("--output=all.pdf")}, m_dir.path());
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QCOMPARE(pdf::pageCount(path(QStringLiteral("all.pdf"))), 11 + int(availableSections().count()) - 1);
+
+        QCOMPARE(fileHash(work), hash);
+    }
+
+    void cliRefuses_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        const QString work = QStringLiteral("cli.ldr");
+        const QStringList base{QStringLiteral("print"), work, QStringLiteral("-o"), QStringLiteral("bad.pdf")};
+        QTest::newRow("no output") << QStringList{QStringLiteral("print"), work} << 2;
+        for (const char *list : {"", "0", "29", "3-1", "1,,2", "1,", "a", "1-", "-3", "1 ,2", "+1"})
+            QTest::newRow(qPrintable(QStringLiteral("sections '%1'").arg(QLatin1String(list))))
+                << base + QStringList{QStringLiteral("--sections"), QLatin1String(list)} << 2;
+        for (const char *rows : {"", "7", "0-5", "5-3", "1-257", "1-2-3", "a-b"})
+            QTest::newRow(qPrintable(QStringLiteral("rows '%1'").arg(QLatin1String(rows))))
+                << base + QStringList{QStringLiteral("--rows"), QLatin1String(rows)} << 2;
+        QTest::newRow("missing work") << QStringList{QStringLiteral("print"), QStringLiteral("none.ldr"),
+                                                     QStringLiteral("-o"), QStringLiteral("bad.pdf")}
+                                      << 2;
+    }
+    void cliRefuses()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        if (!QFile::exists(path(QStringLiteral("cli.ldr")))) {
+            Document doc(m_dialogs);
+            QVERIFY(doc.saveAs(path(QStringLiteral("cli.ldr")).toStdString()).has_value());
+        }
+        const CliRun run = runPx3(arguments, m_dir.path());
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY(!run.err.isEmpty());
+        QVERIFY(!QFile::exists(path(QStringLiteral("bad.pdf"))));
+    }
+};
+
+int runPrintTest(int argc, char **argv)
+{
+    PrintTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "PrintTest.moc"
