@@ -1,0 +1,149 @@
+// Renders the print window and printed pages for the documentation: the
+// ladder diagram in both symbol sets and languages and three tables, each
+// PDF page turned into a PNG by pdftoppm. Needs an X server for the window:
+//   xvfb-run -a -s "-screen 0 1600x1000x24" sh -c 'openbox & sleep 1; px3_print_screenshots DIR'
+
+#include "model/Cp1254.h"
+#include "print/DocumentPrint.h"
+#include "print/PrintDocForm.h"
+#include "print/PrintJobs.h"
+#include "storage/Document.h"
+#include "storage/FakeDialogs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QProcess>
+#include <QScreen>
+#include <QTest>
+
+using namespace px3;
+
+namespace {
+
+void fillSample(Work &w)
+{
+    const auto text = [](const char *utf8) { return utf8ToCp1254(utf8); };
+    LadderDiagram &d = w.ladder;
+    d.contact(1, 1) = {Kind::DIn, 1, NormallyOpen};
+    d.contact(2, 1) = {Kind::DIn, 2, NormallyClosed};
+    d.contact(3, 1) = {Kind::Tmr, 1, NormallyOpen};
+    d.contact(4, 1) = {Kind::Link, 0, 0};
+    d.contact(5, 1) = {Kind::Link, 0, 0};
+    for (int c = 1; c <= ContactColumns; ++c)
+        d.link(c, 1) = 1;
+    d.link(1, 1) = 2; // the seal-in branch joins below
+    d.coil(1) = {Kind::DQ, 1, 0};
+    d.comment(1).setText(text("Pump runs while the level is low"));
+    d.contact(1, 2) = {Kind::DQ, 1, NormallyOpen};
+    d.link(1, 2) = 10;
+    d.comment(2).setText(text("Seal-in"));
+    d.contact(1, 3) = {Kind::DIn, 3, RisingEdge};
+    d.contact(2, 3) = {Kind::Inverter, 0, 0};
+    d.contact(3, 3) = {Kind::Aux, 5, FallingEdge};
+    d.contact(4, 3) = {Kind::Link, 0, 0};
+    d.contact(5, 3) = {Kind::Link, 0, 0};
+    for (int c = 1; c <= ContactColumns; ++c)
+        d.link(c, 3) = 1;
+    d.coil(3) = {Kind::Tmr, 1, 0};
+    d.comment(3).setText(text("Start delay of the pump"));
+    d.contact(1, 4) = {Kind::Cnt, 2, NormallyOpen};
+    for (int c = 2; c <= ContactColumns; ++c)
+        d.contact(c, 4) = {Kind::Link, 0, 0};
+    for (int c = 1; c <= ContactColumns; ++c)
+        d.link(c, 4) = 1;
+    d.coil(4) = {Kind::Cnt, 2, 1};
+    d.comment(4).setText(text("Bottle counter reset"));
+    d.contact(1, 5) = {Kind::Key, 1, NormallyOpen};
+    d.contact(2, 5) = {Kind::CntCmp, 1, NormallyClosed};
+    for (int c = 3; c <= ContactColumns; ++c)
+        d.contact(c, 5) = {Kind::Link, 0, 0};
+    for (int c = 1; c <= ContactColumns; ++c)
+        d.link(c, 5) = 1;
+    d.coil(5) = {Kind::Aux, 5, 2};
+    d.comment(5).setText(text("F1 sets Aux5"));
+
+    w.discreteInputs[0].setLadderComment(text("Level low"));
+    w.discreteInputs[0].setLadderCommentShown(1);
+    w.discreteInputs[1].setLadderComment(text("Stop"));
+    w.discreteInputs[1].setLadderCommentShown(1);
+    w.discreteOutputs[0].setLadderComment(text("Pump"));
+    w.discreteOutputs[0].setLadderCommentShown(1);
+    w.timers[0].setLadderComment(text("Start delay"));
+    w.timers[0].setLadderCommentShown(1);
+    w.timers[0].setComment(text("Waits for the pressure"));
+    w.timers[0].setTA(30);
+    w.counters[1].setLadderComment(text("Bottles"));
+    w.counters[1].setLadderCommentShown(1);
+    w.counters[1].setPreset(24);
+}
+
+bool pdfToPng(const QString &pdf, int page, const QString &png)
+{
+    QString prefix = png;
+    prefix.chop(4);
+    return QProcess::execute(QStringLiteral("pdftoppm"),
+                             {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("90"), QStringLiteral("-f"),
+                              QString::number(page), QStringLiteral("-l"), QString::number(page),
+                              QStringLiteral("-singlefile"), pdf, prefix})
+           == 0;
+}
+
+// Prints sections into a PDF in dir and renders its pages as name-N.png.
+void printPages(const Document &doc, const QDir &dir, const QString &name, SectionSet sections, int start, int end)
+{
+    const QString pdf = dir.filePath(name + QStringLiteral(".pdf"));
+    {
+        PdfJobs jobs(pdf);
+        printDocument(jobs, doc, QStringLiteral("PX3 Ladder Editor V2.3 Rev.C - pump.ldr"), {sections, start, end});
+    }
+    pdfToPng(pdf, 1, dir.filePath(name + QStringLiteral(".png")));
+    QFile::remove(pdf);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QDir dir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
+    FakeDialogs dialogs;
+    Document doc(dialogs);
+    fillSample(doc.work());
+    SectionSet ladder;
+    ladder.set(0);
+
+    for (const int lang : {0, 1})
+        for (const int mode : {0, 1}) {
+            doc.work().LanguageFlag = lang;
+            doc.work().DiagramMode = mode;
+            printPages(doc, dir,
+                       QStringLiteral("print-ladder-%1-%2")
+                           .arg(lang ? QStringLiteral("tr") : QStringLiteral("en"),
+                                mode ? QStringLiteral("electrical") : QStringLiteral("ladder")),
+                       ladder, 1, 24);
+        }
+    doc.work().DiagramMode = 0;
+    for (const auto &[section, name] : {std::pair{23, "print-timers"}, std::pair{6, "print-counters"},
+                                        std::pair{8, "print-fast-counters"}})
+        for (const int lang : {0, 1}) {
+            doc.work().LanguageFlag = lang;
+            SectionSet s;
+            s.set(std::size_t(section - 1));
+            printPages(doc, dir,
+                       QString::fromLatin1(name) + (lang ? QStringLiteral("-tr") : QStringLiteral("-en")), s, 1,
+                       256);
+        }
+
+    doc.work().LanguageFlag = 0;
+    PrintRows rows{1, 48};
+    TPrintDocForm form(doc, QStringLiteral("PX3 Ladder Editor V2.3 Rev.C - pump.ldr"), rows);
+    for (int n : {1, 6, 23})
+        form.sectionBox(n)->setChecked(true);
+    form.show();
+    QTest::qWait(400);
+    const QRect area = form.frameGeometry().adjusted(-6, -6, 6, 6);
+    return QGuiApplication::primaryScreen()->grabWindow(0).copy(area).save(dir.filePath(QStringLiteral("print-window-en.png")))
+               ? 0
+               : 1;
+}
