@@ -138,9 +138,14 @@ QVariant LadderModel::headerData(int section, Qt::Orientation orientation, int r
         return {};
     if (orientation == Qt::Vertical)
         return section + 1;
-    if (section < 0 || section >= ColumnCount)
+    return headerText(section, m_document.language());
+}
+
+QString LadderModel::headerText(int column, Language lang)
+{
+    if (column < 0 || column >= ColumnCount)
         return {};
-    return QString::fromUtf8(Headers[std::size_t(section)](m_document.language()));
+    return QString::fromUtf8(Headers[std::size_t(column)](lang));
 }
 
 void LadderModel::refresh()

@@ -44,6 +44,9 @@ public:
     // The comment column's header is centred as if the column were this wide.
     static constexpr int CommentHeaderWidth = 186;
 
+    // The header of a column in a language (the printout heads its comment column with it too).
+    static QString headerText(int column, Language lang);
+
     // The 1-based contact column (1..5) of a grid column, or 0 when it is not a contact column.
     static int contactColumn(int column);
     static int linkColumn(int column);

@@ -111,7 +111,7 @@ void printPage(PrintSession &s, const Work &work, const Layout &l, int first, in
     // Line comments under a centred column header.
     const int commentX = l.commentX(x0);
     s.SetHeaderFont();
-    const QString header = lang == Language::English ? QStringLiteral("Comment") : QStringLiteral("Notlar");
+    const QString header = LadderModel::headerText(LadderModel::Comment, lang);
     const int headerWidth = CommentWidth * l.wc / 100;
     s.textOut(commentX + (headerWidth - s.textWidth(header)) / 2, linesTop - s.textHeight(), header);
     s.SetTableFont();

@@ -63,11 +63,10 @@ int PrintSession::scaleToPage(int a) const
     return int(std::int64_t(a) * m_w / m_divisor);
 }
 
-void PrintSession::setFont(int size, int height)
+void PrintSession::setFont(int height)
 {
-    // The height is a character height in device units; it decides, the
-    // point size only names the face's design size.
-    Q_UNUSED(size);
+    // A character height in device units: the same share of the page on any
+    // printer, whatever its resolution.
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(std::max(1, height));
@@ -77,17 +76,17 @@ void PrintSession::setFont(int size, int height)
 
 void PrintSession::SetHeaderFont()
 {
-    setFont(m_landscape ? 8 : 9, scaleToPage(m_landscape ? 10 : 12));
+    setFont(scaleToPage(m_landscape ? 10 : 12));
 }
 
 void PrintSession::SetTableFont()
 {
-    setFont(8, scaleToPage(10));
+    setFont(scaleToPage(10));
 }
 
 void PrintSession::SetTitleFont()
 {
-    setFont(m_landscape ? 12 : 15, scaleToPage(m_landscape ? 16 : 20));
+    setFont(scaleToPage(m_landscape ? 16 : 20));
 }
 
 int PrintSession::textHeight() const

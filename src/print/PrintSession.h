@@ -77,7 +77,7 @@ public:
     QPen rulePen() const;
 
 private:
-    void setFont(int size, int height);
+    void setFont(int height);
 
     PrintJobs &m_jobs;
     QString m_caption;
