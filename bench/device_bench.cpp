@@ -2,13 +2,15 @@
 // as a process, and how close a whole download comes to the time its bytes
 // need on a 56000 baud wire (counters "wire_s" and "ratio").
 
-#include "PosixSerialPort.h"
 #include "PtyEmulator.h"
+#include "device/qt/QtSerialPort.h"
 
 #include "check/CheckSyntax.h"
 #include "device/Image.h"
 #include "device/Operations.h"
 #include "storage/WorkFile.h"
+
+#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -151,7 +153,7 @@ void BM_DownloadWireTiming(benchmark::State &state)
         auto &emulator = **created;
         std::atomic<bool> stop = false;
         std::thread server([&] { emulator.serve(stop); });
-        px3cli::PosixSerialPort port;
+        px3::QtSerialPort port;
         SilentDialogs dialogs;
         px3::DeviceEnvironment env{port, emulator.path(), dialogs, 1, {}};
 
@@ -197,3 +199,15 @@ void BM_DownloadInMemory(benchmark::State &state)
 BENCHMARK(BM_DownloadInMemory)->ArgName("CommSpeed")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// The serial port is QSerialPort, which needs a QCoreApplication.
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,6 +1,6 @@
 #include "cmd_device.h"
 
-#include "PosixSerialPort.h"
+#include "device/qt/QtSerialPort.h"
 
 #include "check/CheckSyntax.h"
 #include "check/CheckWarnings.h"
@@ -10,6 +10,8 @@
 #include "model/Messages.h"
 #include "OpenWork.h"
 #include "storage/Document.h"
+
+#include <QCoreApplication>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -182,7 +184,7 @@ std::variant<DeviceLine, int> deviceLine(std::string_view command, const std::ma
     line.portName = option(options, "--port").value_or(std::move(defaultPort));
     if (line.portName.empty())
         return usage(command, "--port needs COM1..COM4 or a device path");
-    line.portPath = px3::resolvePortName(line.portName, portMapFromEnvironment());
+    line.portPath = px3::resolvePortName(line.portName, px3::portMapFromEnvironment());
     if (line.portPath.empty())
         std::cerr << "px3: " << line.portName << " is not mapped to a device (no serial port detected for it; set PX3_"
                   << line.portName << ")\n";
@@ -310,7 +312,7 @@ int runDownload(const std::vector<std::string> &args, const std::map<std::string
         }
     }
 
-    PosixSerialPort port;
+    px3::QtSerialPort port;
     TerminalProgress bar;
     px3::DeviceEnvironment env{port, device.portPath, dialogs, clockSeed(), std::ref(bar)};
     std::optional<px3::DownloadReport> report;
@@ -333,7 +335,7 @@ int runIdentify(const std::map<std::string_view, std::string> &options, px3::Lan
         return *code;
     const DeviceLine &device = std::get<DeviceLine>(line);
     DeviceDialogs dialogs(lang, device.answer, true);
-    PosixSerialPort port;
+    px3::QtSerialPort port;
     px3::DeviceEnvironment env{port, device.portPath, dialogs, clockSeed(), {}};
     const px3::IdentifyReport r = px3::CheckDevice(env);
     if (r.outcome != px3::IdentifyOutcome::NoAnswer && r.outcome != px3::IdentifyOutcome::Modem)
@@ -348,7 +350,7 @@ int runReset(const std::map<std::string_view, std::string> &options, px3::Langua
         return *code;
     const DeviceLine &device = std::get<DeviceLine>(line);
     DeviceDialogs dialogs(lang, device.answer, true);
-    PosixSerialPort port;
+    px3::QtSerialPort port;
     px3::DeviceEnvironment env{port, device.portPath, dialogs, clockSeed(), {}};
     return px3::ResetDevice(env) == px3::ResetOutcome::Reset ? ExitOk : ExitRefused;
 }
@@ -370,7 +372,7 @@ int runVerify(const std::vector<std::string> &args, const std::map<std::string_v
         return *code;
     const DeviceLine &device = std::get<DeviceLine>(line);
 
-    PosixSerialPort port;
+    px3::QtSerialPort port;
     TerminalProgress bar;
     px3::DeviceEnvironment env{port, device.portPath, dialogs, clockSeed(), std::ref(bar)};
     const px3::VerifyReport r = px3::VerifyDevice(work, speed.value_or(px3::speedFromSetting(work.CommSpeed)), env);
@@ -387,6 +389,15 @@ int runVerify(const std::vector<std::string> &args, const std::map<std::string_v
 int runDeviceCommand(std::string_view name, const std::vector<std::string> &args,
                      const std::map<std::string_view, std::string> &options, px3::Language lang)
 {
+    // The serial port watches the line through the event dispatcher of a
+    // QCoreApplication; it needs no display.
+    static int qtArgc = 1;
+    static char qtName[] = "px3";
+    static char *qtArgv[] = {qtName, nullptr};
+    std::optional<QCoreApplication> qt;
+    if (name != "compile" && name != "emulate")
+        qt.emplace(qtArgc, qtArgv);
+
     if (name == "compile")
         return runCompile(args, options, lang);
     if (name == "download")

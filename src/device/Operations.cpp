@@ -2,10 +2,8 @@
 
 #include "DeviceModels.h"
 
-#if PX3_HAVE_CHECK
 #include "check/CheckSyntax.h"
 #include "check/CheckWarnings.h"
-#endif
 
 #include <algorithm>
 #include <string>
@@ -14,11 +12,10 @@ namespace px3 {
 
 namespace {
 
-// Failed exchanges a group may accumulate before an operation gives up.
-constexpr int GroupFailureLimit = 7;
-// Failed pings (and key resets) of a download's first contact.
-constexpr int FirstContactLimit = 12;
-constexpr int FirstContactKeyResetFrom = 5;
+// Every operation counts its failed exchanges from its start (SerialLink's
+// CommErrorCount, reset only by startOperation): a failed group is tried again
+// while the operation's count stays below OperationFailureLimit, so failures
+// of the first contact and of earlier groups use up the budget of later ones.
 
 constexpr int ProgramEnd = ProgramWords - 1; // 7519
 constexpr int ParameterEnd = ParameterWords - 1; // 511
@@ -65,7 +62,6 @@ Speed speedFromSetting(std::int32_t commSpeed) { return commSpeed == 2 ? Speed::
 DownloadGate checkBeforeDownload(const Work &work, Dialogs &dialogs,
                                  const std::function<void(int line, int gridColumn)> &selectCell)
 {
-#if PX3_HAVE_CHECK
     const auto select = [&selectCell](const FaultCell &cell) {
         if (selectCell)
             selectCell(cell.line, cell.gridColumn);
@@ -74,27 +70,13 @@ DownloadGate checkBeforeDownload(const Work &work, Dialogs &dialogs,
         return DownloadGate::SyntaxFailed;
     if (CheckWarnings(work, dialogs.language()).warningsExist() && dialogs.askYesNo(55))
         return DownloadGate::ReviewWarnings;
-#else
-    // Without the checks library nothing is checked here: the syntax check
-    // (stop when it fails) and the warnings check with question 55 belong here.
-    (void)work;
-    (void)dialogs;
-    (void)selectCell;
-#endif
     return DownloadGate::Proceed;
 }
 
 bool ladderUsesClock(const Work &work)
 {
-#if PX3_HAVE_CHECK
     const RtcUsage usage = CheckRTCUsage(work);
     return usage.weeklyAlarms || usage.yearlyAlarms || usage.errRtc;
-#else
-    constexpr int ErrRTC = 7;
-    return std::ranges::any_of(work.ladder.contacts, [](const ContactCell &c) {
-        return c.kind == Kind::RTCWA || c.kind == Kind::RTCYA || (c.kind == Kind::Sys && c.number == ErrRTC);
-    });
-#endif
 }
 
 // --- the download sequence ------------------------------------------------------------
@@ -131,37 +113,12 @@ void DownloadSequence::step(int count)
     }
 }
 
-template<typename Group>
-bool DownloadSequence::retry(Group group)
-{
-    while (!group()) {
-        if (m_link.CommErrorCount() >= GroupFailureLimit)
-            return false;
-    }
-    return true;
-}
-
-bool DownloadSequence::firstContact()
-{
-    for (;;) {
-        if (m_link.Ping())
-            return true;
-        if (m_link.CommErrorCount() >= FirstContactLimit)
-            return false;
-        if (m_link.CommErrorCount() >= FirstContactKeyResetFrom) {
-            m_link.KeyReset();
-            if (m_link.CommErrorCount() >= FirstContactLimit)
-                return false;
-        }
-    }
-}
-
 bool DownloadSequence::readOffsets()
 {
     for (int address = OffsetsFirstAddress; address <= OffsetsLastAddress; ++address) {
         std::optional<std::uint16_t> word;
         const auto a = static_cast<std::uint16_t>(address);
-        if (!retry([&] {
+        if (!retryGroup(m_link, [&] {
                 return m_link.KeyExchange() && m_link.SetParameterReadAddress(a)
                        && (word = m_link.ReadParameterWord(a)).has_value();
             }))
@@ -252,11 +209,11 @@ bool DownloadSequence::readParameterGroup()
 // model name added to the label. ResultDownloaded means "go on".
 int DownloadSequence::identifyForDownload(bool requireDownloadable)
 {
-    if (!firstContact())
+    if (!pingUntilAnswered(m_link, LongFirstContact))
         return ResultFailed;
 
     std::optional<std::uint16_t> reply;
-    if (!retry([&] { return m_link.KeyExchange() && (reply = m_link.ReadDeviceType()).has_value(); }))
+    if (!retryGroup(m_link, [&] { return m_link.KeyExchange() && (reply = m_link.ReadDeviceType()).has_value(); }))
         return ResultFailed;
     m_deviceType = *reply;
     if (m_deviceType == ModemDeviceType)
@@ -270,7 +227,7 @@ int DownloadSequence::identifyForDownload(bool requireDownloadable)
     m_progress.label += name;
     report();
 
-    if (!retry([&] { return m_link.KeyExchange() && (reply = m_link.ReadFirmwareVersion()).has_value(); }))
+    if (!retryGroup(m_link, [&] { return m_link.KeyExchange() && (reply = m_link.ReadFirmwareVersion()).has_value(); }))
         return ResultFailed;
     m_firmwareVersion = *reply;
     if (m_firmwareVersion == ModemFirmwareVersion)
@@ -287,7 +244,7 @@ bool DownloadSequence::phase(int &address, int end, Group group, int blockSteps)
 {
     while (address <= end) {
         const int start = address;
-        if (!retry([&] {
+        if (!retryGroup(m_link, [&] {
                 address = start;
                 return group();
             }))
@@ -350,14 +307,14 @@ int DownloadSequence::HandleDownload()
 
     // From the erase on, the controller holds no valid program until the
     // header goes in at the very end.
-    if (!retry([&] { return m_link.KeyExchange() && m_link.Service(SvcCalibration, CalibrationErase); }))
+    if (!retryGroup(m_link, [&] { return m_link.KeyExchange() && m_link.Service(SvcCalibration, CalibrationErase); }))
         return ResultFailed;
-    if (!retry([&] { return m_link.KeyExchange() && m_link.SetProgramWriteAddress(0); }))
+    if (!retryGroup(m_link, [&] { return m_link.KeyExchange() && m_link.SetProgramWriteAddress(0); }))
         return ResultFailed;
 
     std::fill_n(m_programReadBack.begin(), HeaderWords, 0);
     m_programRead = 0;
-    if (!retry([&] { m_programRead = 0; return readProgramGroup(); }))
+    if (!retryGroup(m_link, [&] { m_programRead = 0; return readProgramGroup(); }))
         return ResultFailed;
     if (!std::all_of(m_programReadBack.begin(), m_programReadBack.begin() + HeaderWords,
                      [](std::uint16_t w) { return w == 0xFFFF; }))
@@ -385,11 +342,11 @@ int DownloadSequence::HandleDownload()
     const auto header = buildHeader(m_program);
     std::ranges::copy(header, m_program.begin());
     m_programWrite = 0;
-    if (!retry([&] { m_programWrite = 0; return writeProgramGroup(); }))
+    if (!retryGroup(m_link, [&] { m_programWrite = 0; return writeProgramGroup(); }))
         return ResultFailed;
     std::fill_n(m_programReadBack.begin(), HeaderWords, 0xFFFF);
     m_programRead = 0;
-    if (!retry([&] { m_programRead = 0; return readProgramGroup(); }))
+    if (!retryGroup(m_link, [&] { m_programRead = 0; return readProgramGroup(); }))
         return ResultFailed;
     if (!std::equal(header.begin(), header.end(), m_programReadBack.begin()))
         return ResultFailed;
@@ -478,38 +435,12 @@ std::optional<DownloadReport> EraseSoftware(const Work &work, DeviceEnvironment 
 
 namespace {
 
-// Identification's first contact: a key reset from the second failure on,
-// given up after the fourth.
-bool pingForIdentify(SerialLink &link)
-{
-    for (;;) {
-        if (link.Ping())
-            return true;
-        if (link.CommErrorCount() > 3)
-            return false;
-        if (link.CommErrorCount() >= 2)
-            link.KeyReset();
-        if (link.CommErrorCount() > 3)
-            return false;
-    }
-}
-
-template<typename Group>
-bool retryWhileAtMostSix(SerialLink &link, Group group)
-{
-    while (!group()) {
-        if (link.CommErrorCount() > 6)
-            return false;
-    }
-    return true;
-}
-
 IdentifyOutcome identify(SerialLink &link, IdentifyReport &r)
 {
-    if (!pingForIdentify(link))
+    if (!pingUntilAnswered(link, ShortFirstContact))
         return IdentifyOutcome::NoAnswer;
     std::optional<std::uint16_t> reply;
-    if (!retryWhileAtMostSix(link, [&] { return link.KeyExchange() && (reply = link.ReadDeviceType()).has_value(); }))
+    if (!retryGroup(link, [&] { return link.KeyExchange() && (reply = link.ReadDeviceType()).has_value(); }))
         return IdentifyOutcome::NoAnswer;
     r.deviceType = *reply;
     if (r.deviceType == ModemDeviceType)
@@ -517,7 +448,7 @@ IdentifyOutcome identify(SerialLink &link, IdentifyReport &r)
     r.modelName = std::string(modelName(r.deviceType, ModelLookup::Identify));
     if (r.modelName.empty())
         return IdentifyOutcome::Unknown;
-    if (!retryWhileAtMostSix(link,
+    if (!retryGroup(link,
                              [&] { return link.KeyExchange() && (reply = link.ReadFirmwareVersion()).has_value(); }))
         return IdentifyOutcome::NoAnswer;
     r.firmwareVersion = *reply;
@@ -567,7 +498,7 @@ ResetOutcome ResetDevice(DeviceEnvironment &env)
     SerialLink link(env.port);
     link.OpenCommPort(env.portPath, env.dialogs);
     link.startOperation(env.seed);
-    const bool done = pingForIdentify(link) && retryWhileAtMostSix(link, [&] {
+    const bool done = pingUntilAnswered(link, ShortFirstContact) && retryGroup(link, [&] {
         return link.KeyExchange() && link.Service(SvcReset, 0);
     });
     link.CloseCommPort();

@@ -3,7 +3,7 @@
 // The operations on a connected controller: download (and erase, which is a
 // download that stops after the blank check), identify, reset, and a
 // read-only comparison of the controller's memory with a work. Each opens the
-// port, runs its sequence with its own retry budget, closes the port and
+// port, runs its sequence within its retry budget, closes the port and
 // reports through the Dialogs interface; none waits on anything but the port.
 
 #include "Image.h"
@@ -119,9 +119,6 @@ public:
     int parameterStartAddress() const { return m_parameterStart; }
 
 private:
-    template<typename Group>
-    bool retry(Group group);
-    bool firstContact();
     int identifyForDownload(bool requireDownloadable);
     template<typename Group>
     bool phase(int &address, int end, Group group, int blockSteps);

@@ -219,4 +219,19 @@ bool SerialLink::WriteProgramBlock(std::span<const std::uint16_t, BlockWords> wo
     return WriteBlock(CmdService, SvcBlockWrite, 0, words);
 }
 
+bool pingUntilAnswered(SerialLink &link, FirstContactBudget budget)
+{
+    for (;;) {
+        if (link.Ping())
+            return true;
+        if (link.CommErrorCount() >= budget.giveUpAt)
+            return false;
+        if (link.CommErrorCount() >= budget.keyResetFrom) {
+            link.KeyReset();
+            if (link.CommErrorCount() >= budget.giveUpAt)
+                return false;
+        }
+    }
+}
+
 } // namespace px3

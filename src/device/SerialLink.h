@@ -97,4 +97,38 @@ private:
     std::uint64_t m_bytesRead = 0;
 };
 
+// Failed exchanges one device operation may count. CommErrorCount starts at 0
+// when the operation starts (startOperation) and is never reset in between:
+// failures of the first contact and of every earlier group use up the same
+// budget.
+inline constexpr int OperationFailureLimit = 7;
+
+// Runs `group` (a key exchange and the commands that belong to it) again
+// after each failure; false once the operation's count has reached
+// OperationFailureLimit.
+template<typename Group>
+bool retryGroup(SerialLink &link, Group group)
+{
+    while (!group()) {
+        if (link.CommErrorCount() >= OperationFailureLimit)
+            return false;
+    }
+    return true;
+}
+
+// The first contact of an operation: pings until one is answered, with a key
+// reset after each failure from `keyResetFrom` counted failures on; gives up
+// when the count reaches `giveUpAt`.
+struct FirstContactBudget
+{
+    int giveUpAt;
+    int keyResetFrom;
+};
+// Download, erase, compare and calibration.
+inline constexpr FirstContactBudget LongFirstContact{12, 5};
+// Identify and reset.
+inline constexpr FirstContactBudget ShortFirstContact{4, 2};
+
+bool pingUntilAnswered(SerialLink &link, FirstContactBudget budget);
+
 } // namespace px3

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdlib>
 #include <system_error>
 #include <tuple>
 
@@ -61,6 +62,17 @@ std::vector<std::string> detectSerialPorts(const std::filesystem::path &devDir)
     for (const auto &entry : std::filesystem::directory_iterator(devDir, ec))
         found.push_back(entry.path().string());
     return orderSerialPorts(std::move(found));
+}
+
+PortMap portMapFromEnvironment()
+{
+    std::array<std::optional<std::string>, CommPortCount> overrides;
+    for (int i = 0; i < CommPortCount; ++i) {
+        const std::string name = "PX3_COM" + std::to_string(i + 1);
+        if (const char *value = std::getenv(name.c_str()))
+            overrides[i] = value;
+    }
+    return makePortMap(detectSerialPorts(), overrides);
 }
 
 std::string resolvePortName(std::string_view name, const PortMap &map)

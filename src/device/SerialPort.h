@@ -1,8 +1,8 @@
 #pragma once
 
 // The serial port as the device code needs it, kept small so that it maps onto
-// any port library (QSerialPort in the editor, termios in the command-line
-// tool, an in-memory link in the tests). Reads and writes wait at most their
+// any port library (QSerialPort in the editor and the command-line tool, an
+// in-memory link in the tests). Reads and writes wait at most their
 // time-out and report how many bytes moved; a short count is the caller's to
 // judge.
 
@@ -85,6 +85,10 @@ PortMap makePortMap(std::span<const std::string> detected,
 // out: ttyS*, then ttyUSB*, then ttyACM*, each in numeric order.
 std::vector<std::string> orderSerialPorts(std::vector<std::string> paths);
 std::vector<std::string> detectSerialPorts(const std::filesystem::path &devDir = "/dev");
+
+// COM1..COM4 for this machine: the detected serial devices in order, each
+// replaced by the environment variable PX3_COM1..PX3_COM4 when it is set.
+PortMap portMapFromEnvironment();
 
 // The path to open for a port typed by the user: "COM1".."COM4" (any case)
 // through the map, anything else as a device path.

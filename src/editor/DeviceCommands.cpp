@@ -4,8 +4,8 @@
 #include "LadderDrawGrid.h"
 #include "LadderModel.h"
 #include "MainWindow.h"
-#include "QtSerialPort.h"
 #include "check/CheckWarnings.h"
+#include "device/qt/QtSerialPort.h"
 #include "sim/WarningForm.h"
 
 #include <QAction>
@@ -23,8 +23,6 @@
 namespace px3 {
 
 namespace {
-
-constexpr const char *PortItems[] = {"Com1MenuItem", "Com2MenuItem", "Com3MenuItem", "Com4MenuItem"};
 
 // A new item of this menu; its caption is set here rather than in the caption
 // table, which holds the items of the original menu.
@@ -106,26 +104,15 @@ DeviceCommands::~DeviceCommands()
         qApp->removeEventFilter(this);
 }
 
-PortMap DeviceCommands::currentPortMap()
-{
-    std::array<std::optional<std::string>, CommPortCount> overrides;
-    for (int i = 0; i < CommPortCount; ++i) {
-        const QByteArray name = "PX3_COM" + QByteArray::number(i + 1);
-        if (qEnvironmentVariableIsSet(name.constData()))
-            overrides[i] = qgetenv(name.constData()).toStdString();
-    }
-    return makePortMap(detectSerialPorts(), overrides);
-}
-
 std::string DeviceCommands::portPath() const
 {
-    return resolvePortName(commPortName(m_window.document().work().CommPort), currentPortMap());
+    return resolvePortName(commPortName(m_window.document().work().CommPort), portMapFromEnvironment());
 }
 
 void DeviceCommands::UpdateLanguage()
 {
     const Language lang = m_window.document().language();
-    const PortMap map = currentPortMap();
+    const PortMap map = portMapFromEnvironment();
     for (int i = 0; i < CommPortCount; ++i) {
         auto *item = m_menu->findChild<QAction *>(QString::fromLatin1(PortItems[i]));
         if (!item)

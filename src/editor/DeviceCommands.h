@@ -24,6 +24,10 @@ namespace px3 {
 
 class MainWindow;
 
+// The port submenu's items COM1..COM4.
+inline constexpr const char *PortItems[CommPortCount] = {"Com1MenuItem", "Com2MenuItem", "Com3MenuItem",
+                                                         "Com4MenuItem"};
+
 class DeviceCommands : public QObject
 {
     Q_OBJECT
@@ -34,8 +38,6 @@ public:
     DeviceCommands(MainWindow &window, QMenu *dataTransferMenu);
     ~DeviceCommands() override;
 
-    // COM n is the n-th serial device found, unless PX3_COMn names another.
-    static PortMap currentPortMap();
     // The device path behind the work's COM port; empty when there is none.
     std::string portPath() const;
 

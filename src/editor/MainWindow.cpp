@@ -30,7 +30,6 @@ namespace {
 
 std::filesystem::path toPath(const QString &path) { return std::filesystem::path(QFile::encodeName(path).toStdString()); }
 
-constexpr const char *PortItems[] = {"Com1MenuItem", "Com2MenuItem", "Com3MenuItem", "Com4MenuItem"};
 constexpr const char *SpeedItems[] = {"FastSpeedMenuItem", "NormalSpeedMenuItem"};
 
 } // namespace

@@ -78,7 +78,6 @@ INSTANTIATE_TEST_SUITE_P(Speeds, Download, ::testing::Values(1, 2, 0),
 
 TEST(DownloadChecks, SyntaxThenWarnings)
 {
-#if PX3_HAVE_CHECK
     DeviceBench clean;
     EXPECT_EQ(checkBeforeDownload(*clean.work, clean.dialogs), DownloadGate::Proceed);
     EXPECT_TRUE(clean.dialogs.shown.empty());
@@ -100,9 +99,6 @@ TEST(DownloadChecks, SyntaxThenWarnings)
                   answer ? DownloadGate::ReviewWarnings : DownloadGate::Proceed);
         EXPECT_EQ(warned.texts(), std::vector<std::string>{msg(55)});
     }
-#else
-    GTEST_SKIP() << "built without the checks library";
-#endif
 }
 
 TEST(DownloadProgress, LabelPositionsAndEnd)

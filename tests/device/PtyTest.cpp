@@ -1,18 +1,27 @@
-// End to end through a real pseudo-terminal: the termios port of the command
-// line on one side, the virtual controller served as `px3 emulate` serves it
-// on the other.
+// End to end through a real pseudo-terminal: the serial port of both front
+// ends (QtSerialPort) on one side, the virtual controller served as
+// `px3 emulate` serves it on the other.
 
 #include "DeviceFixture.h"
 
-#include "PosixSerialPort.h"
 #include "PtyEmulator.h"
+#include "device/qt/QtSerialPort.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <thread>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
 using namespace px3;
+
+namespace px3test {
+int lineRate(int fd);
+}
 
 namespace {
 
@@ -64,7 +73,7 @@ TEST_P(PtyDownload, DownloadsAndVerifiesThroughAPseudoTerminal)
     ServedEmulator emulator;
     auto work = busyWork();
     work->CommSpeed = GetParam();
-    px3cli::PosixSerialPort port;
+    QtSerialPort port;
     FakeDialogs dialogs;
     DeviceEnvironment env{port, emulator.path(), dialogs, 5, {}};
 
@@ -90,31 +99,110 @@ TEST_P(PtyDownload, DownloadsAndVerifiesThroughAPseudoTerminal)
 INSTANTIATE_TEST_SUITE_P(Speeds, PtyDownload, ::testing::Values(1, 2),
                          [](const auto &info) { return info.param == 2 ? "Normal" : "Fast"; });
 
-TEST(PtyPort, OpensExclusivelyAndRestoresTheLine)
+TEST(PtyPort, OpensExclusivelyConfiguresAndRestoresTheLine)
 {
     ServedEmulator emulator;
-    px3cli::PosixSerialPort port;
-    ASSERT_TRUE(port.open(emulator.path()));
-    EXPECT_TRUE(port.configure(LineSettings{}));
-    // A pseudo-terminal has no modem lines: reported, not failed.
-    EXPECT_EQ(port.setDtrRts(false, false).error(), PortError::NotSupported);
+    // Settings another program left on the line, to be found again after close.
+    const int fd = ::open(emulator.path().c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(fd, 0);
+    termios before{};
+    ASSERT_EQ(::tcgetattr(fd, &before), 0);
+    cfsetspeed(&before, B9600);
+    before.c_lflag |= ICANON | ECHO;
+    ASSERT_EQ(::tcsetattr(fd, TCSANOW, &before), 0);
+    ASSERT_EQ(::tcgetattr(fd, &before), 0);
 
-    px3cli::PosixSerialPort second;
-    EXPECT_EQ(second.open(emulator.path()).error(), PortError::Busy);
-    port.close();
-    EXPECT_TRUE(second.open(emulator.path()));
-    second.close();
-
-    px3cli::PosixSerialPort missing;
-    EXPECT_EQ(missing.open("/dev/px3-no-such-port").error(), PortError::NotFound);
-
-    // An idle line: a read gives up after its time-out with what it got.
+    QtSerialPort port;
     ASSERT_TRUE(port.open(emulator.path()));
     ASSERT_TRUE(port.configure(LineSettings{}));
+    termios during{};
+    ASSERT_EQ(::tcgetattr(fd, &during), 0);
+    EXPECT_FALSE(during.c_lflag & ICANON);
+    EXPECT_FALSE(during.c_cflag & CRTSCTS);
+    EXPECT_EQ(during.c_cflag & CSIZE, tcflag_t(CS8));
+    EXPECT_EQ(px3test::lineRate(fd), 56000);
+    // A pseudo-terminal has no modem lines: reported, harmless, the port stays usable.
+    EXPECT_EQ(port.setDtrRts(false, false).error(), PortError::NotSupported);
+    EXPECT_TRUE(port.isOpen());
+
+    QtSerialPort second;
+    EXPECT_EQ(second.open(emulator.path()).error(), PortError::Busy);
+
+    // An idle line: a read gives up after its time-out with what it got.
     std::array<Byte, 4> reply{};
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(port.read(reply, std::chrono::milliseconds(50)), 0u);
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
+    EXPECT_EQ(port.read(reply, std::chrono::milliseconds(80)), 0u);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(80));
+
+    port.close();
+    EXPECT_FALSE(port.isOpen());
+    termios after{};
+    ASSERT_EQ(::tcgetattr(fd, &after), 0);
+    EXPECT_EQ(cfgetospeed(&after), cfgetospeed(&before));
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    EXPECT_EQ(after.c_cflag, before.c_cflag);
+    ::close(fd);
+
+    EXPECT_TRUE(second.open(emulator.path()));
+    second.close();
+    QtSerialPort missing;
+    EXPECT_EQ(missing.open("/dev/px3-no-such-port").error(), PortError::NotFound);
+}
+
+namespace {
+
+// A pseudo-terminal whose far end nobody reads until the test does.
+struct QuietLine
+{
+    QuietLine()
+    {
+        master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        if (master >= 0 && ::grantpt(master) == 0 && ::unlockpt(master) == 0)
+            path = ::ptsname(master);
+    }
+    ~QuietLine()
+    {
+        if (master >= 0)
+            ::close(master);
+    }
+    // Everything that arrives within `wait`.
+    std::vector<Byte> drain(std::chrono::milliseconds wait)
+    {
+        std::vector<Byte> got;
+        std::array<Byte, 4096> chunk{};
+        pollfd p{master, POLLIN, 0};
+        while (::poll(&p, 1, int(wait.count())) > 0) {
+            const ssize_t n = ::read(master, chunk.data(), chunk.size());
+            if (n <= 0)
+                break;
+            got.insert(got.end(), chunk.begin(), chunk.begin() + n);
+        }
+        return got;
+    }
+    int master = -1;
+    std::string path;
+};
+
+} // namespace
+
+TEST(PtyPort, AWriteThatTimesOutSendsNothingLater)
+{
+    QuietLine line;
+    ASSERT_FALSE(line.path.empty());
+    QtSerialPort port;
+    ASSERT_TRUE(port.open(line.path));
+    ASSERT_TRUE(port.configure(LineSettings{}));
+    // More than the terminal buffers while nobody reads.
+    const std::vector<Byte> flood(1 << 20, 0x55);
+    const std::size_t sent = port.write(flood, std::chrono::milliseconds(100));
+    EXPECT_LT(sent, flood.size());
+    line.drain(std::chrono::milliseconds(50));
+
+    // The next unit goes out alone, without the rest of the flood before it.
+    const std::array<Byte, 4> packet{0x88, 0x02, 0x55, 0x5F};
+    EXPECT_EQ(port.write(packet, std::chrono::milliseconds(1000)), packet.size());
+    const std::vector<Byte> after = line.drain(std::chrono::milliseconds(100));
+    EXPECT_EQ(after, std::vector<Byte>(packet.begin(), packet.end()));
 }
 
 TEST(PtyWireTiming, NoAnswerIsCompleteBeforeTheWireCouldDeliverIt)
@@ -122,7 +210,7 @@ TEST(PtyWireTiming, NoAnswerIsCompleteBeforeTheWireCouldDeliverIt)
     px3cli::EmulatorOptions o;
     o.wireTiming = true;
     ServedEmulator emulator(o);
-    px3cli::PosixSerialPort port;
+    QtSerialPort port;
     FakeDialogs dialogs;
     DeviceEnvironment env{port, emulator.path(), dialogs, 3, {}};
     const auto start = std::chrono::steady_clock::now();
@@ -147,7 +235,7 @@ TEST(PtyLineFaults, FailuresAreReportedNeverSuccessOverWrongMemory)
         o.seed = seed;
         ServedEmulator emulator(o);
         auto work = busyWork();
-        px3cli::PosixSerialPort port;
+        QtSerialPort port;
         FakeDialogs dialogs;
         DeviceEnvironment env{port, emulator.path(), dialogs, static_cast<std::uint32_t>(seed), {}};
         const DownloadReport r = HandleDownloadAll(*work, false, env);

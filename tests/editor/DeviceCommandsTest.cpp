@@ -1,5 +1,6 @@
-// The editor's serial port and Data Transfer commands against the virtual
-// controller behind a real pseudo-terminal, offscreen.
+// The editor's Data Transfer commands against the virtual controller behind a
+// real pseudo-terminal, offscreen (the serial port itself is tested with the
+// device suites).
 
 #include "device/DeviceFixture.h"
 
@@ -7,11 +8,9 @@
 #include "editor/DeviceCommands.h"
 #include "editor/LadderInformationForm.h"
 #include "editor/MainWindow.h"
-#include "editor/QtSerialPort.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -23,10 +22,6 @@
 #include <atomic>
 #include <deque>
 #include <thread>
-
-#include <fcntl.h>
-#include <termios.h>
-#include <unistd.h>
 
 using namespace px3;
 
@@ -108,85 +103,6 @@ struct Window
 
 } // namespace
 
-class QtSerialPortTest : public QObject
-{
-    Q_OBJECT
-
-private slots:
-    void opensConfiguresAndRestoresTheLine()
-    {
-        Served emulator;
-        const QByteArray path = emulator.path();
-        // Settings another program left on the line, to be found again after close.
-        const int fd = ::open(path.constData(), O_RDWR | O_NOCTTY);
-        QVERIFY(fd >= 0);
-        termios before{};
-        QCOMPARE(::tcgetattr(fd, &before), 0);
-        cfsetspeed(&before, B9600);
-        before.c_lflag |= ICANON | ECHO;
-        QCOMPARE(::tcsetattr(fd, TCSANOW, &before), 0);
-        QCOMPARE(::tcgetattr(fd, &before), 0);
-
-        QtSerialPort port;
-        QVERIFY(port.open(path.toStdString()).has_value());
-        QVERIFY(port.configure(LineSettings{}).has_value());
-        termios during{};
-        QCOMPARE(::tcgetattr(fd, &during), 0);
-        QVERIFY(!(during.c_lflag & ICANON));
-        QVERIFY(!(during.c_cflag & CRTSCTS));
-        QCOMPARE(during.c_cflag & CSIZE, tcflag_t(CS8));
-        // No modem lines on a pseudo-terminal: reported, harmless, the port stays usable.
-        const auto lines = port.setDtrRts(false, false);
-        QVERIFY(!lines.has_value());
-        QCOMPARE(lines.error(), PortError::NotSupported);
-        QVERIFY(port.isOpen());
-
-        QtSerialPort second;
-        const auto refused = second.open(path.toStdString());
-        QVERIFY(!refused.has_value());
-        QCOMPARE(refused.error(), PortError::Busy);
-
-        // An idle line: the read gives up at its time-out with nothing.
-        std::array<Byte, 4> reply{};
-        QElapsedTimer clock;
-        clock.start();
-        QCOMPARE(port.read(reply, std::chrono::milliseconds(80)), std::size_t(0));
-        QVERIFY(clock.elapsed() >= 80);
-
-        port.close();
-        QVERIFY(!port.isOpen());
-        termios after{};
-        QCOMPARE(::tcgetattr(fd, &after), 0);
-        QCOMPARE(cfgetospeed(&after), cfgetospeed(&before));
-        QCOMPARE(after.c_lflag, before.c_lflag);
-        QCOMPARE(after.c_cflag, before.c_cflag);
-        ::close(fd);
-
-        QtSerialPort missing;
-        const auto none = missing.open("/dev/px3-no-such-port");
-        QVERIFY(!none.has_value());
-        QCOMPARE(none.error(), PortError::NotFound);
-    }
-
-    void talksToTheController()
-    {
-        Served emulator;
-        QtSerialPort port;
-        FakeDialogs dialogs;
-        DeviceEnvironment env{port, emulator.path().toStdString(), dialogs, 7, {}};
-        auto work = busyWork();
-        for (const std::int32_t speed : {1, 2}) {
-            work->CommSpeed = speed;
-            const DownloadReport r = HandleDownloadAll(*work, false, env);
-            QCOMPARE(r.result, std::optional<int>(ResultDownloaded));
-            QCOMPARE(r.commErrors, 0);
-            QCOMPARE(VerifyDevice(*work, speedFromSetting(speed), env).outcome, VerifyOutcome::Identical);
-        }
-        QCOMPARE(CheckDevice(env).modelName, std::string("PX3-101-K"));
-        QVERIFY(!port.isOpen());
-    }
-};
-
 class DeviceCommandsTest : public QObject
 {
     Q_OBJECT
@@ -206,7 +122,7 @@ private slots:
         s.w.UpdateLanguage();
 
         // A COM port with nothing behind it says so, in the work's language.
-        const PortMap map = DeviceCommands::currentPortMap();
+        const PortMap map = portMapFromEnvironment();
         const auto empty = std::find(map.begin(), map.end(), std::string());
         if (empty != map.end()) {
             const int n = int(empty - map.begin()) + 1;
@@ -315,10 +231,6 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     int failures = 0;
-    {
-        QtSerialPortTest t;
-        failures += QTest::qExec(&t, argc, argv);
-    }
     {
         DeviceCommandsTest t;
         failures += QTest::qExec(&t, argc, argv);

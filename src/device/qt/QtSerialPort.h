@@ -1,9 +1,10 @@
 #pragma once
 
-// The editor's serial port: the device core's SerialPort on top of
-// QSerialPort, used blocking from the user-interface thread (the operations
-// run to completion inside their command). The line settings the port had
-// before open() are put back by close().
+// The serial port of the editor and of the px3 tool: the device core's
+// SerialPort on top of QSerialPort, used blocking from the thread that made it
+// (the operations run to completion inside their command). Opened
+// exclusively; the line settings the port had before open() are put back by
+// close(). Needs a QCoreApplication, no display.
 
 #include "device/SerialPort.h"
 

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cerrno>
 
+#ifdef Q_OS_UNIX
 #include <sys/ioctl.h>
+#endif
 
 namespace px3 {
 
@@ -37,10 +39,15 @@ PortError openError(QSerialPort::SerialPortError error, const QString &path)
 // pseudo-terminal: asking for their state fails with "Inappropriate ioctl".
 bool hasNoModemLines(qintptr handle)
 {
+#ifdef Q_OS_UNIX
     int lines = 0;
     if (::ioctl(int(handle), TIOCMGET, &lines) == 0)
         return false;
     return errno == ENOTTY || errno == EINVAL;
+#else
+    Q_UNUSED(handle);
+    return false;
+#endif
 }
 
 int msLeft(const QDeadlineTimer &deadline) { return int(std::max<qint64>(0, deadline.remainingTime())); }
