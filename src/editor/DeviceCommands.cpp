@@ -62,7 +62,7 @@ DeviceCommands::DeviceCommands(MainWindow &window, QMenu *dataTransferMenu)
         if (!item)
             return static_cast<QAction *>(nullptr);
         item->setEnabled(true);
-        connect(item, &QAction::triggered, this, handler);
+        m_window.connectCommand(item, [this, handler] { (this->*handler)(); });
         return item;
     };
     take("DownloadMenuItem", &DeviceCommands::DownloadMenuItemClick);
@@ -72,7 +72,7 @@ DeviceCommands::DeviceCommands(MainWindow &window, QMenu *dataTransferMenu)
 
     m_compare = new QAction(m_menu);
     m_compare->setObjectName(QString::fromLatin1(CompareItem));
-    connect(m_compare, &QAction::triggered, this, &DeviceCommands::CompareDeviceMenuItemClick);
+    m_window.connectCommand(m_compare, [this] { CompareDeviceMenuItemClick(); });
     const QList<QAction *> items = m_menu->actions();
     const qsizetype at = reset ? items.indexOf(reset) + 1 : items.size();
     m_menu->insertAction(at < items.size() ? items.at(at) : nullptr, m_compare);
@@ -156,6 +156,9 @@ void DeviceCommands::setWindowBlocked(bool blocked)
     // the way open as windows of their own.
     m_window.menuBar()->setEnabled(!blocked);
     m_window.centralWidget()->setEnabled(!blocked);
+    // Enabling the menu bar enables every menu in it: the mode decides again.
+    if (!blocked)
+        m_window.updateModeControls();
 }
 
 void DeviceCommands::showProgress(const Progress &progress)
@@ -217,6 +220,8 @@ void DeviceCommands::DownloadMenuItemClick()
     });
     if (gate == DownloadGate::SyntaxFailed)
         return;
+    // As at a simulation start: the panel blinks while the work has warnings.
+    m_window.showWarningPanel(CheckWarnings(work).warningsExist());
     if (gate == DownloadGate::ReviewWarnings) {
         const WarningList warnings = CheckWarnings(work);
         WarningForm form(QString::fromStdString(warnings.text()), work.language(), &m_window);

@@ -2,12 +2,14 @@
 
 #include "AboutForm.h"
 #include "Captions.h"
+#include "DateTimeSettingsForm.h"
 #include "DeviceCommands.h"
 #include "LadderDrawGrid.h"
 #include "LadderModel.h"
 #include "WelcomeForm.h"
 #include "WorkEditCommand.h"
 #include "editor/sim/SimulationController.h"
+#include "tables/OpenEditors.h"
 #include "tables/ParameterForm.h"
 #include "tables/ParameterWindows.h"
 
@@ -20,6 +22,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 
 #include <algorithm>
@@ -71,6 +74,7 @@ MainWindow::MainWindow(const QStringList &arguments, Welcome welcome, QWidget *p
     m_simulationButton->setObjectName(QStringLiteral("SimulationButton"));
     m_simulationButton->setGeometry(GridLeft + 185, 1, 90, 25);
     connect(m_simulationButton, &QPushButton::clicked, this, &MainWindow::SimulationButtonClick);
+    installTextBoxKeys();
 
     // The simulation side: its boxes float over this window, Timer1 drives it.
     m_simulation = new SimulationController(
@@ -91,6 +95,15 @@ MainWindow::MainWindow(const QStringList &arguments, Welcome welcome, QWidget *p
     connect(&m_timer4, &QTimer::timeout, this, &MainWindow::Timer4Timer);
 
     m_welcome = new WelcomeForm(this);
+
+    // The window is shown maximized; this is the size it restores to, and the
+    // size it opens at where nothing maximizes it (no window manager).
+    if (const QScreen *screen = this->screen()) {
+        const QRect area = screen->availableGeometry();
+        resize(std::min(area.width(), std::max(1024, area.width() * 4 / 5)),
+               std::min(area.height(), std::max(720, area.height() * 4 / 5)));
+        move(area.center() - rect().center());
+    }
 
     setSimulating(false);
     Initialize_All();
@@ -122,10 +135,37 @@ QAction *MainWindow::addItem(QMenu *menu, const char *objectName, std::function<
     if (const MenuCaption *entry = menuCaption(objectName); entry && !entry->shortcut.empty())
         action->setShortcut(QKeySequence(QString::fromLatin1(entry->shortcut.data(), qsizetype(entry->shortcut.size()))));
     if (handler)
-        connect(action, &QAction::triggered, this, std::move(handler));
+        connectCommand(action, std::move(handler));
     else
         action->setEnabled(false);
     return action;
+}
+
+void MainWindow::connectCommand(QAction *action, std::function<void()> handler)
+{
+    connect(action, &QAction::triggered, this, [this, handler = std::move(handler)] {
+        commitTyping();
+        handler();
+    });
+}
+
+void MainWindow::commitTyping()
+{
+    // Storing the comment is an undo step, whose refresh comes back here.
+    if (m_committing)
+        return;
+    m_committing = true;
+    commitOpenEditors(this);
+    m_committing = false;
+}
+
+void MainWindow::undoOrRedo(bool redo)
+{
+    // In a text box Undo is the box's own: the diagram stays as it is.
+    if (undoInTextBox(redo))
+        return;
+    commitTyping();
+    redo ? m_undoStack.redo() : m_undoStack.undo();
 }
 
 QAction *MainWindow::addItem(QMenu *menu, const char *objectName, void (MainWindow::*handler)())
@@ -166,8 +206,10 @@ void MainWindow::createMenus()
     addItem(m_fileMenu, "FileExitItem", &MainWindow::FileExitItemClick);
 
     QMenu *edit = addMenu(nullptr, "EditMenu");
-    QAction *undo = addItem(edit, "UndoMenuItem", [this] { m_undoStack.undo(); });
-    QAction *redo = addItem(edit, "RedoMenuItem", [this] { m_undoStack.redo(); });
+    QAction *undo = addItem(edit, "UndoMenuItem");
+    QAction *redo = addItem(edit, "RedoMenuItem");
+    connect(undo, &QAction::triggered, this, [this] { undoOrRedo(false); });
+    connect(redo, &QAction::triggered, this, [this] { undoOrRedo(true); });
     undo->setEnabled(false);
     redo->setEnabled(false);
     connect(&m_undoStack, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
@@ -186,7 +228,18 @@ void MainWindow::createMenus()
         addItem(m_parametersMenu, name,
                 hasParameterWindow(name) ? std::function<void()>([this, name] { openParameterWindow(name); })
                                          : std::function<void()>());
-    m_parametersMenu->findChild<QAction *>(QStringLiteral("DateTimeSettingsMenuItem"))->setVisible(false);
+    // Not shown in the menu: only its shortcut opens the date/time settings,
+    // and a hidden item takes no shortcut, so the window holds one of its own.
+    QAction *dateTime = m_parametersMenu->findChild<QAction *>(QStringLiteral("DateTimeSettingsMenuItem"));
+    dateTime->setVisible(false);
+    auto *dateTimeKey = new QAction(this);
+    dateTimeKey->setObjectName(QStringLiteral("DateTimeSettingsShortcut"));
+    dateTimeKey->setShortcut(dateTime->shortcut());
+    addAction(dateTimeKey);
+    connectCommand(dateTimeKey, [this] {
+        DateTimeSettingsForm form(language(), this);
+        form.exec();
+    });
     m_parametersMenu->findChild<QAction *>(QStringLiteral("LCDMenuDesignerMenuItem"))->setVisible(false);
 
     QMenu *diagram = addMenu(nullptr, "DiagramMenu");
@@ -251,6 +304,7 @@ void MainWindow::createGrid()
 
 void MainWindow::Initialize_All()
 {
+    commitTyping(); // into the work it was typed for, before that goes
     m_document.newWork();
     m_undoStack.clear();
     m_grid->resetLineDrawing();
@@ -310,6 +364,7 @@ bool MainWindow::FormCloseQuery() { return ConfirmExit(); }
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    commitTyping();
     if (FormCloseQuery()) {
         m_welcome->close();
         event->accept();
@@ -326,6 +381,8 @@ void MainWindow::resizeEvent(QResizeEvent *event)
 
 void MainWindow::repaintGrid()
 {
+    // A refresh would load the work's text into an open comment editor.
+    commitTyping();
     m_model->refresh();
     m_grid->viewport()->update();
 }
@@ -358,6 +415,7 @@ void MainWindow::reportSaveFailure(const SaveFailure &failure)
 
 void MainWindow::openPath(const QString &path)
 {
+    commitTyping();
     // The steps of the previous work mean nothing for another one; an Open
     // that was refused or failed left the work, and its steps, as they were.
     const OpenOutcome outcome = m_document.OpenLadderFile(toPath(path));
@@ -370,6 +428,7 @@ void MainWindow::openPath(const QString &path)
 
 bool MainWindow::saveAsPath(const QString &path)
 {
+    commitTyping();
     const auto saved = m_document.saveAs(toPath(path));
     if (!saved)
         reportSaveFailure(saved.error());
@@ -379,6 +438,7 @@ bool MainWindow::saveAsPath(const QString &path)
 
 bool MainWindow::saveAsVer22Path(const QString &path)
 {
+    commitTyping();
     const auto saved = m_document.saveAsVer22(toPath(path));
     if (!saved)
         reportSaveFailure(saved.error());
@@ -480,6 +540,13 @@ void MainWindow::AboutMenuItemClick()
 void MainWindow::setSimulating(bool on)
 {
     m_simulating = on;
+    updateModeControls();
+    m_grid->setSimulating(on);
+}
+
+void MainWindow::updateModeControls()
+{
+    const bool on = m_simulating;
     m_editorButton->setEnabled(on);
     m_simulationButton->setEnabled(!on);
     m_viewMenu->menuAction()->setEnabled(on);
@@ -488,11 +555,13 @@ void MainWindow::setSimulating(bool on)
     // The simulation took in the diagram as it is: no undo under it.
     if (auto *edit = findChild<QMenu *>(QStringLiteral("EditMenu")))
         edit->menuAction()->setEnabled(!on);
-    m_grid->setSimulating(on);
+    if (auto *dateTime = findChild<QAction *>(QStringLiteral("DateTimeSettingsShortcut")))
+        dateTime->setEnabled(!on);
 }
 
 void MainWindow::SimulationButtonClick()
 {
+    commitTyping();
     if (m_simulating || !m_simulation->checkWork())
         return;
     const GridCell cell = m_grid->currentCell();

@@ -72,6 +72,15 @@ public:
     // Shown by the warnings check when it finds warnings, hidden otherwise.
     void showWarningPanel(bool show);
 
+    // What is being typed is data: every command and every refresh of the
+    // window first stores the open comment or cell editor, as its focus-out
+    // would. connectCommand runs a menu item's handler after it.
+    void commitTyping();
+    // The buttons and menus of the current mode (the View menu only while
+    // simulating), again after something re-enabled the whole menu bar.
+    void updateModeControls();
+    void connectCommand(QAction *action, std::function<void()> handler);
+
     void FileNewItemClick();
     void FileOpenItemClick();
     void FileSaveItemClick();
@@ -99,6 +108,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The work's Undo and Redo; a focused text box takes them as its own.
+    void undoOrRedo(bool redo);
     void createMenus();
     void createGrid();
     QMenu *addMenu(QMenu *parent, const char *objectName);
@@ -143,6 +154,7 @@ private:
     int m_welcomeCountdown = 40;
     int m_welcomeTicks = 0;
     bool m_simulating = false;
+    bool m_committing = false;
     QPoint m_savedGridCell; // column, row when the simulation started
 };
 

@@ -80,7 +80,7 @@ constexpr std::array<Bilingual, MessageCount> Messages = {{
     /*  55 */ {"Would you like to review \"Warnings\" before download?",
                "Aktarımdan önce \"Uyarılar\" listesini incelemek ister misiniz?"},
     /*  56 */ {" (timer) input is used more then once.", " (zaman rölesi) girişi birden fazla kullanılmış."},
-    /*  57 */ {" (counter) input is used more then once.", " (sayıcı) birden fazla kullanılmış."},
+    /*  57 */ {" (counter) input is used more then once.", " (sayıcı) girişi birden fazla kullanılmış."},
     /*  58 */ {"File contains invalid device code. File is not valid.",
                "Dosyada bulunan cihaz kodu tanımsız. Dosya yüklenemiyor."},
     /*  59 */ {"The version of the file that you want to load is ", "Yüklemek istediğiniz dosyanın sürümü "},

@@ -25,6 +25,7 @@ struct EditMessage
     int kind = MsgError;
     std::string value; // composed texts only
     int tail = -1;     // composed texts only: the closing entry
+    int repeat = 1;    // shown this many times in a row (once per offending character)
 
     std::string text(Language lang) const;
     bool operator==(const EditMessage &) const = default;

@@ -717,7 +717,7 @@ void Simulation::scanAfterInput()
     PerformSimulation();
 }
 
-void Simulation::pressInput(int n)
+void Simulation::pressInput(int n, bool changesInput)
 {
     if (!PX3_CHECK(n >= 1 && n <= DiscreteInputCount))
         return;
@@ -730,8 +730,10 @@ void Simulation::pressInput(int n)
             bit(Kind::FstCnt, n).state = 1;
         }
     }
-    EdgeBit &raw = bit(Kind::DIn, n);
-    raw.state = m_inputPermanent[n] ? !raw.state : 1;
+    if (changesInput) {
+        EdgeBit &raw = bit(Kind::DIn, n);
+        raw.state = m_inputPermanent[n] ? !raw.state : 1;
+    }
     scanAfterInput();
 }
 

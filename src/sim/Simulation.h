@@ -197,10 +197,11 @@ public:
     void setSkipQuietBlocks(bool skip) { m_skipQuiet = skip; }
 
     // --- inputs (each runs the scan) ----------------------------------------
-    // Discrete input buttons 1..28. A press on 1 or 2 also counts for the fast
-    // input counter. With the permanent box ticked a press toggles the input
-    // and a release does nothing; unticked, the input is on while held.
-    void pressInput(int n);
+    // Discrete input buttons 1..28. A press of any mouse button on 1 or 2
+    // counts for the fast input counter; only the left button (changesInput)
+    // moves the input. With the permanent box ticked such a press toggles the
+    // input and a release does nothing; unticked, the input is on while held.
+    void pressInput(int n, bool changesInput = true);
     void releaseInput(int n);
     void setInputPermanent(int n, bool ticked); // no scan: the box itself changes nothing
     bool inputPermanent(int n) const;

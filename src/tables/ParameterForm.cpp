@@ -1,6 +1,8 @@
 #include "ParameterForm.h"
 
+#include "OpenEditors.h"
 #include "ParameterDelegate.h"
+#include "storage/Document.h"
 
 #include <QAction>
 #include <QFontMetricsF>
@@ -98,6 +100,7 @@ ParameterForm::ParameterForm(const TableContext &context, ParameterTableSpec tab
     layout->addLayout(buttons);
 
     connect(m_model, &ParameterTableModel::edited, this, [this] { recordChanged(); });
+    installTextBoxKeys();
     createUndoActions();
     m_grid->setCurrentIndex(m_model->index(0, 1));
     UpdateLanguage();
@@ -123,6 +126,16 @@ void ParameterForm::UpdateCells()
     m_grid->viewport()->update();
 }
 
+void ParameterForm::editWork(const QString &text, const std::function<void(Work &)> &edit)
+{
+    if (m_context.runEdit)
+        m_context.runEdit(text, edit);
+    else
+        edit(m_context.document->work());
+    UpdateCells();
+    recordChanged();
+}
+
 void ParameterForm::UpdateLanguage()
 {
     const Language lang = language();
@@ -134,6 +147,12 @@ void ParameterForm::UpdateLanguage()
 void ParameterForm::DoneButtonClick()
 {
     accept();
+}
+
+void ParameterForm::done(int result)
+{
+    commitOpenEditors(this);
+    QDialog::done(result);
 }
 
 void ParameterForm::showEvent(QShowEvent *event)
@@ -163,11 +182,18 @@ void ParameterForm::createUndoActions()
     addAction(m_redo);
 
     // Only the steps made in this window: the diagram's are not on view here.
+    // In a text box they are the box's own; an open list editor is stored first.
     connect(m_undo, &QAction::triggered, this, [this, stack] {
+        if (undoInTextBox(false))
+            return;
+        commitOpenEditors(this);
         if (stack->index() > m_firstStep)
             stack->undo();
     });
     connect(m_redo, &QAction::triggered, this, [this, stack] {
+        if (undoInTextBox(true))
+            return;
+        commitOpenEditors(this);
         if (stack->index() < std::min(m_lastStep, stack->count()))
             stack->redo();
     });

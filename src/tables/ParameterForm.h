@@ -44,12 +44,18 @@ public:
     // Title, headers, Done and whatever the window explains, in the work's language.
     virtual void UpdateLanguage();
     void DoneButtonClick();
+    // Every way out stores the entry of an open editor first.
+    void done(int result) override;
 
 protected:
     void showEvent(QShowEvent *event) override;
     // Called after every stored entry, undo and redo: windows that explain
     // the current record refresh it here.
     virtual void recordChanged() {}
+
+    // Controls under the grid store through here: one undo step, then the
+    // cells and recordChanged again.
+    void editWork(const QString &text, const std::function<void(Work &)> &edit);
 
     Language language() const { return m_model->language(); }
     const Work &work() const { return m_model->work(); }

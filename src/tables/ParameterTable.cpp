@@ -153,7 +153,8 @@ void ParameterTableModel::showMessage(const EditMessage &message)
 {
     if (!m_context.dialogs)
         return;
-    m_context.dialogs->ShowLadderMessageText(message.text(m_context.dialogs->language()), message.kind, BtnOk, 2);
+    for (int i = 0; i < message.repeat; ++i)
+        m_context.dialogs->ShowLadderMessageText(message.text(m_context.dialogs->language()), message.kind, BtnOk, 2);
 }
 
 void ParameterTableModel::refresh()

@@ -1,6 +1,7 @@
 #include "ParameterWindows.h"
 
 #include "CounterForms.h"
+#include "IoForms.h"
 #include "TimerForm.h"
 
 #include <array>
@@ -22,6 +23,13 @@ std::unique_ptr<ParameterForm> make(const TableContext &context, QWidget *parent
 }
 
 constexpr std::array Windows = {
+    WindowEntry{"DiscreteInputsMenuItem", &make<DiscreteInputForm>},
+    WindowEntry{"DiscreteOutputsMenuItem", &make<DiscreteOutputForm>},
+    WindowEntry{"AuxillariesMenuItem", &make<AuxiliaryForm>},
+    WindowEntry{"KeysMenuItem", &make<KeysForm>},
+    WindowEntry{"CfgFlgMenuItem", &make<ConfigurationFlagsForm>},
+    WindowEntry{"PswdMenuItem", &make<PasswordFlagsForm>},
+    WindowEntry{"SystemFlagsMenuItem", &make<SystemFlagsForm>},
     WindowEntry{"TimersMenuItem", &make<TimerForm>},
     WindowEntry{"TimerTicksMenuItem", &make<TimerTickForm>},
     WindowEntry{"CountersMenuItem", &make<CounterForm>},

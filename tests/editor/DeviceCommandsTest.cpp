@@ -169,6 +169,10 @@ private slots:
         QVERIFY(s.w.menuBar()->isEnabled());
         QVERIFY(s.w.centralWidget()->isEnabled());
         QVERIFY(!s.w.deviceCommands()->busy());
+        // The warnings check found some: the panel blinks; the editor's menus are as before.
+        QVERIFY(!s.w.warningPanel()->isHidden());
+        QVERIFY(!s.w.findChild<QMenu *>(QStringLiteral("ViewMenu"))->menuAction()->isEnabled());
+        QVERIFY(s.w.findChild<QMenu *>(QStringLiteral("FileMenu"))->menuAction()->isEnabled());
 
         // Compare with Device reads it back as it is, then finds a changed preset.
         {

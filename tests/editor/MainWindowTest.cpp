@@ -1,17 +1,21 @@
 #include "DialogDriver.h"
 
 #include "editor/LadderModel.h"
+#include "editor/DateTimeSettingsForm.h"
 #include "editor/MainWindow.h"
 #include "editor/WelcomeForm.h"
 #include "model/Cp1254.h"
 
+#include <QButtonGroup>
 #include <QDialogButtonBox>
+#include <QAbstractButton>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -82,6 +86,11 @@ private slots:
     void warningPanelCyclesWords();
     void aboutFollowsLanguage_data();
     void aboutFollowsLanguage();
+    void typedCommentIsData_data();
+    void typedCommentIsData();
+    void undoKeysBelongToTheTextBox();
+    void restoredSizeIsSensible();
+    void hiddenDateTimeSettings();
 };
 
 void MainWindowTest::languageSwitchRecaptions_data()
@@ -574,3 +583,163 @@ int runMainWindowTest(int argc, char **argv)
 }
 
 #include "MainWindowTest.moc"
+
+namespace {
+
+// A shown window on a saved, unmodified work whose line 1 has a comment made
+// through the grid (one undo step), with "Pump on" typed into the open
+// comment editor of line 3.
+struct Typing
+{
+    Typing()
+    {
+        QVERIFY(dir.isValid());
+        path = dir.filePath(QStringLiteral("w.ldr"));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.activateWindow();
+        LadderModel *model = w.ladderModel();
+        model->setData(model->index(0, LadderModel::Comment), QStringLiteral("Start"));
+        QVERIFY(w.saveAsPath(path));
+        QVERIFY(!w.document().modified());
+        w.ladderGrid()->setCurrentCell({LadderModel::Comment, 3});
+        w.ladderGrid()->openCommentEditor();
+        QVERIFY(editor());
+        QTest::keyClicks(editor(), QStringLiteral("Pump on"));
+    }
+    QLineEdit *editor() const
+    {
+        return qobject_cast<QLineEdit *>(w.ladderGrid()->indexWidget(w.ladderModel()->index(2, LadderModel::Comment)));
+    }
+    std::string comment(int line) { return w.document().work().ladder.comment(line).text(); }
+
+    QTemporaryDir dir;
+    QString path;
+    MainWindow w{{}, MainWindow::Welcome::Skip};
+};
+
+} // namespace
+
+void MainWindowTest::typedCommentIsData_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("message"); // asked before the command goes on, answered No; -1: none
+    QTest::newRow("Undo") << "UndoMenuItem" << -1;
+    QTest::newRow("Redo") << "RedoMenuItem" << -1;
+    QTest::newRow("Language") << "EnglishMenuItem" << -1;
+    QTest::newRow("Diagram mode") << "ElectricalModeMenuItem" << -1;
+    QTest::newRow("Save") << "FileSaveItem" << -1;
+    QTest::newRow("New") << "FileNewItem" << 52;
+    QTest::newRow("Open") << "FileOpenItem" << 53;
+    QTest::newRow("Exit") << "FileExitItem" << 20;
+    QTest::newRow("Window closed") << "" << 20;
+    QTest::newRow("Simulation") << "SimulationButton" << -1;
+}
+
+void MainWindowTest::typedCommentIsData()
+{
+    QFETCH(QString, command);
+    QFETCH(int, message);
+    Typing t;
+    const auto seen = answerMessageWithButton(false);
+    if (command.isEmpty())
+        QVERIFY(!t.w.close());
+    else if (command == QStringLiteral("SimulationButton"))
+        t.w.findChild<QPushButton *>(command)->click();
+    else
+        action(t.w, command.toLatin1().constData())->trigger();
+
+    const bool undo = command == QStringLiteral("UndoMenuItem") || command == QStringLiteral("RedoMenuItem");
+    QCOMPARE(t.comment(1), std::string("Start")); // the diagram's own steps stay put
+    if (undo) {
+        // The box took it as its own: the typing is undone in the box, not stored yet.
+        QVERIFY(t.editor());
+        if (command == QStringLiteral("UndoMenuItem"))
+            QVERIFY(t.editor()->text().size() < 7);
+        else
+            QCOMPARE(t.editor()->text(), QStringLiteral("Pump on"));
+        QVERIFY(!t.w.document().modified());
+        return;
+    }
+    QCOMPARE(t.comment(3), std::string("Pump on"));
+    QVERIFY(!t.editor());
+    QCOMPARE(t.w.ladderModel()->index(2, LadderModel::Comment).data().toString(), QStringLiteral("Pump on"));
+    QCOMPARE(seen->shown, message >= 0);
+    if (message >= 0) {
+        QCOMPARE(seen->text, fromStd(messageText(message, Language::Turkish)));
+        QVERIFY(t.w.isVisible());
+    }
+    if (command == QStringLiteral("FileSaveItem")) {
+        QVERIFY(!t.w.document().modified());
+        SilentDialogs silent;
+        Document saved(silent);
+        QCOMPARE(saved.OpenLadderFile(t.path.toStdString()), OpenOutcome::Loaded);
+        QCOMPARE(saved.work().ladder.comment(3).text(), std::string("Pump on"));
+    } else {
+        QVERIFY(t.w.document().modified());
+    }
+    // One undo step took the typing; the next undo takes it back alone.
+    if (command != QStringLiteral("SimulationButton")) {
+        action(t.w, "UndoMenuItem")->trigger();
+        QCOMPARE(t.comment(3), std::string());
+        QCOMPARE(t.comment(1), std::string("Start"));
+    }
+}
+
+void MainWindowTest::undoKeysBelongToTheTextBox()
+{
+    Typing t;
+    // Alt+Backspace is Undo's shortcut; in the box it deletes the word before the cursor.
+    QTest::keyClick(t.editor(), Qt::Key_Backspace, Qt::AltModifier);
+    QCOMPARE(t.editor()->text(), QStringLiteral("Pump "));
+    QCOMPARE(t.comment(1), std::string("Start"));
+    QTest::keyClicks(t.editor(), QStringLiteral("off"));
+    // Leaving the box stores what it shows; Alt+Backspace on the grid is the work's Undo.
+    QTest::keyClick(t.editor(), Qt::Key_Return);
+    QCoreApplication::processEvents(); // Enter commits through a queued call
+    QVERIFY(!t.editor());
+    QCOMPARE(t.comment(3), std::string("Pump off"));
+    t.w.ladderGrid()->setFocus();
+    QTest::keyClick(t.w.ladderGrid(), Qt::Key_Backspace, Qt::AltModifier);
+    QCOMPARE(t.comment(3), std::string());
+    QCOMPARE(t.comment(1), std::string("Start"));
+}
+
+void MainWindowTest::restoredSizeIsSensible()
+{
+    // Nothing maximizes the window offscreen: it shows the size it restores to.
+    MainWindow w({}, MainWindow::Welcome::Skip);
+    w.showMaximized();
+    const QRect area = w.screen()->availableGeometry();
+    QVERIFY2(w.width() >= std::min(area.width(), 1024) && w.height() >= std::min(area.height(), 720),
+             qPrintable(QStringLiteral("%1x%2").arg(w.width()).arg(w.height())));
+    QVERIFY2(w.width() <= area.width() && w.height() <= area.height(),
+             qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6").arg(w.x()).arg(w.y()).arg(w.width()).arg(w.height())
+                            .arg(area.width()).arg(area.height())));
+    QVERIFY(w.ladderGrid()->width() > 780);
+}
+
+void MainWindowTest::hiddenDateTimeSettings()
+{
+    MainWindow w({}, MainWindow::Welcome::Skip);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.activateWindow();
+    QVERIFY(!action(w, "DateTimeSettingsMenuItem")->isVisible());
+    QStringList titles;
+    for (int round = 0; round < 2; ++round) {
+        const auto driver = whenModal<DateTimeSettingsForm>([&titles, round](DateTimeSettingsForm *form) {
+            titles << form->windowTitle() << form->group(1)->checkedButton()->text();
+            if (round == 0)
+                form->group(1)->button(1)->click();
+            form->accept();
+        });
+        QApplication::setActiveWindow(&w);
+        QTest::keyClick(&w, Qt::Key_B, Qt::ControlModifier);
+    }
+    // The choice lasts while the program runs; the work knows nothing of it.
+    QCOMPARE(titles, QStringList({QStringLiteral("Tarih / Zaman Ayarları"), QStringLiteral("GG - AA"),
+                                  QStringLiteral("Tarih / Zaman Ayarları"), QStringLiteral("AA - GG")}));
+    QCOMPARE(DateTimeSettingsForm::choices()[1], 1);
+    QVERIFY(!w.document().modified());
+}

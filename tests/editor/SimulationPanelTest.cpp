@@ -323,6 +323,9 @@ private slots:
     void inputHeldOrToggled();
     void filteredInputShowsGold();
     void fifteenthPressPulsesTheFastCounter();
+    void anyMouseButtonCountsForTheFastCounter();
+    void filteredAnalogComparatorShowsGold();
+    void machineTimesFitTheirLabelsAtTheFirstStart();
     void passwordButtonLastsTwoTicks();
     void outputAndRelayButtonsForce();
     void analogLabels_data();
@@ -484,6 +487,80 @@ void SimulationPanelTest::fifteenthPressPulsesTheFastCounter()
     QVERIFY(s.on(Kind::Aux, 1));
     QCOMPARE(lampOf(s.panel().auxiliaries(), 1), SimColor::Output);
     QCOMPARE(s.panel().fastCounterLabel(1)->text(), QStringLiteral("FstCnt1: 015 / 015"));
+}
+
+void SimulationPanelTest::anyMouseButtonCountsForTheFastCounter()
+{
+    SimWindow s([](Work &w) {
+        addLine(w, 1, {no(Kind::FstCnt, 1)}, {Kind::Aux, 1, 2});
+        addLine(w, 2, {no(Kind::DIn, 1), no(Kind::DIn, 3)}, {Kind::DQ, 1, 0});
+        w.fastCounters[0].setPreset(3);
+    });
+    QVERIFY(s.start());
+    SimLampPanel *inputs = s.panel().inputs();
+    for (Qt::MouseButton b : {Qt::RightButton, Qt::MiddleButton}) {
+        QTest::mousePress(inputs, b, {}, buttonOf(inputs, 1));
+        QVERIFY(!s.on(Kind::DIn, 1)); // only the left button moves the input
+        QTest::mouseRelease(inputs, b, {}, buttonOf(inputs, 1));
+    }
+    QCOMPARE(s.panel().fastCounterLabel(1)->text(), QStringLiteral("FstCnt1: 003 / 001"));
+    // Other inputs have no counter: a right press there does nothing at all.
+    QTest::mousePress(inputs, Qt::RightButton, {}, buttonOf(inputs, 3));
+    QVERIFY(!s.on(Kind::DIn, 3));
+    QTest::mouseRelease(inputs, Qt::RightButton, {}, buttonOf(inputs, 3));
+    press(inputs, 1);
+    QVERIFY(s.on(Kind::DIn, 1));
+    QVERIFY(s.on(Kind::Aux, 1));
+    release(inputs, 1);
+    QCOMPARE(s.panel().fastCounterLabel(1)->text(), QStringLiteral("FstCnt1: 003 / 003"));
+}
+
+void SimulationPanelTest::filteredAnalogComparatorShowsGold()
+{
+    // PTC1 > AnCmpPrst1 = 30, on after 0.5 s and off after 0.2 s.
+    SimWindow s([](Work &w) {
+        addLine(w, 1, {no(Kind::AnCmp, 1)}, {Kind::DQ, 1, 0});
+        AnalogComparatorRecord &a = w.analogComparators[0];
+        a.setParamANo(1);
+        a.setParameterB(2);
+        a.setParamBNo(1);
+        a.setPreset(30);
+        a.setFtON(5);
+        a.setFtOFF(2);
+    });
+    QVERIFY(s.start());
+    SimLampPanel *lamps = s.panel().analogComparators();
+    QSlider *ptc = s.panel().analogSlider(SimulationPanel::Ptc1);
+    ptc->setValue(20);
+    QCOMPARE(lampOf(lamps, 1), SimColor::Off);
+    ptc->setValue(31);
+    QCOMPARE(lampOf(lamps, 1), SimColor::Filtering);
+    s.tick(4);
+    QCOMPARE(lampOf(lamps, 1), SimColor::Filtering);
+    s.tick();
+    QCOMPARE(lampOf(lamps, 1), SimColor::Output);
+    ptc->setValue(29);
+    QCOMPARE(lampOf(lamps, 1), SimColor::Filtering);
+    QVERIFY(s.on(Kind::DQ, 1));
+    s.tick(2);
+    QCOMPARE(lampOf(lamps, 1), SimColor::Off);
+}
+
+void SimulationPanelTest::machineTimesFitTheirLabelsAtTheFirstStart()
+{
+    SimWindow s([](Work &w) {
+        addLine(w, 1, {no(Kind::SmAQ, 1)}, {Kind::DQ, 1, 0});
+        StateRecord &state = w.stateMachines.state(MachineA, 1);
+        state.setUnit(1); // 1/10 s: "000.0"
+        state.setTSet(1234);
+    });
+    QVERIFY(s.start());
+    QVERIFY(s.boxShown(SimBoxId::SmA));
+    QVERIFY2(s.panel().machineSet(MachineA)->text().endsWith(QStringLiteral("123.4")),
+             qPrintable(s.panel().machineSet(MachineA)->text()));
+    // Laid out with its texts in: nothing clipped ("Timer: 001.(").
+    for (QLabel *label : {s.panel().machineSet(MachineA), s.panel().machineTimer(MachineA)})
+        QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
 }
 
 void SimulationPanelTest::passwordButtonLastsTwoTicks()

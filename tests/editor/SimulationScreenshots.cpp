@@ -7,6 +7,7 @@
 #include "SimWorks.h"
 
 #include "editor/MainWindow.h"
+#include "editor/sim/SimBox.h"
 #include "editor/sim/SimLampPanel.h"
 #include "editor/sim/SimulationController.h"
 #include "editor/sim/SimulationPanel.h"
@@ -119,6 +120,33 @@ int main(int argc, char *argv[])
     w.EditorButtonClick();
     QTest::qWait(300);
     failures += !grabScreen(dir + QStringLiteral("/simulation-stopped.png"));
+
+    // An analog comparator whose filter still holds it off: the gold lamp.
+    {
+        MainWindow gold({}, MainWindow::Welcome::Skip);
+        simworks::buildPumpStation(gold.document().work());
+        AnalogComparatorRecord &a = gold.document().work().analogComparators[0];
+        a.setParamANo(1); // PTC1 > AnCmpPrst1 = 30, on after 5 s
+        a.setParameterB(2);
+        a.setParamBNo(1);
+        a.setPreset(30);
+        a.setFtON(50);
+        gold.EnglishMenuItemClick();
+        gold.showMaximized();
+        QTest::qWait(500);
+        gold.Timer4Timer();
+        gold.findChild<QPushButton *>(QStringLiteral("SimulationButton"))->click();
+        SimulationPanel *p = gold.simulation()->panel();
+        QTest::qWait(300);
+        p->analogSlider(SimulationPanel::Ptc1)->setValue(42);
+        QTest::qWait(500);
+        QWidget *box = p->box(SimBoxId::AnCmp);
+        box->raise();
+        QTest::qWait(200);
+        const QRect area(box->mapToGlobal(QPoint(0, 0)), box->size());
+        failures += !grabScreen(dir + QStringLiteral("/simulation-ancmp-filtering.png"), area.adjusted(-8, -8, 8, 8));
+        gold.EditorButtonClick();
+    }
 
     // Every box at once, every element used, the timers flashing.
     MainWindow all({}, MainWindow::Welcome::Skip);

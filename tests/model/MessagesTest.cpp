@@ -36,6 +36,8 @@ TEST(Messages, EntriesGivenInBothLanguagesAreExact)
         {47, "Wrong file or file corrupted!", "Yanlış dosya veya dosya bozuk!"},
         {48, "", ""},
         {55, "Would you like to review \"Warnings\" before download?", nullptr},
+        {56, " (timer) input is used more then once.", " (zaman rölesi) girişi birden fazla kullanılmış."},
+        {57, " (counter) input is used more then once.", " (sayıcı) girişi birden fazla kullanılmış."},
         {58, "File contains invalid device code. File is not valid.",
          "Dosyada bulunan cihaz kodu tanımsız. Dosya yüklenemiyor."},
         {59, "The version of the file that you want to load is ", "Yüklemek istediğiniz dosyanın sürümü "},

@@ -10,6 +10,7 @@
 #include "editor/WorkEditCommand.h"
 #include "model/TimerRules.h"
 #include "tables/CounterForms.h"
+#include "tables/IoForms.h"
 #include "tables/ParameterDelegate.h"
 #include "tables/TimerForm.h"
 #include "tables/TimerModeDiagram.h"
@@ -18,7 +19,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QButtonGroup>
+#include <QAbstractButton>
+#include <QTimer>
 #include <QTableView>
 #include <QTest>
 #include <QUndoStack>
@@ -145,6 +150,10 @@ private slots:
     void timerTickNotesReachTheDiagram();
     void closingWithAnOpenEditorKeepsTheEntry();
     void inputMaskOfEveryUnit();
+    void discreteInputAndKeyFilters();
+    void outputAuxiliaryAndConfigurationFlagCells();
+    void passwordEntries();
+    void systemSettings();
 };
 
 void ParameterWindowsTest::menuOpensEachWindow_data()
@@ -195,6 +204,41 @@ void ParameterWindowsTest::menuOpensEachWindow_data()
                                     << "Timer Tick Notes" << 2 << 4 << "TmrTick1"
                                     << "Ladder Comment (LC)"
                                     << "Done";
+    QTest::newRow("inputs en") << "DiscreteInputsMenuItem"
+                               << "Ctrl+I" << 0 << "DiscreteInputForm"
+                               << "Discrete Input Settings" << 28 << 6 << "DIn1"
+                               << "FtON"
+                               << "Done";
+    QTest::newRow("keys tr") << "KeysMenuItem"
+                             << "Ctrl+K" << 1 << "KeysForm"
+                             << "Ön Panel F Tuşları" << 3 << 6 << "Key1"
+                             << "FtON"
+                             << "Tamam";
+    QTest::newRow("outputs tr") << "DiscreteOutputsMenuItem"
+                                << "Ctrl+Q" << 1 << "DiscreteOutputForm"
+                                << "Sayısal Çıkış Notları" << 20 << 4 << "DQ1"
+                                << "Çizim Açıklaması (ÇA)"
+                                << "Tamam";
+    QTest::newRow("auxiliaries en") << "AuxillariesMenuItem"
+                                    << "Ctrl+A" << 0 << "AuxiliaryForm"
+                                    << "Auxiliary Relay Settings" << 48 << 5 << "Aux1"
+                                    << "Retentive"
+                                    << "Done";
+    QTest::newRow("configuration flags tr") << "CfgFlgMenuItem"
+                                            << "Ctrl+G" << 1 << "ConfigurationFlagsForm"
+                                            << "Konfigürasyon Kontakları Başlangıç Değerleri" << 4 << 5 << "CfgFlg1"
+                                            << "Değer"
+                                            << "Tamam";
+    QTest::newRow("passwords en") << "PswdMenuItem"
+                                  << "Ctrl+W" << 0 << "PasswordFlagsForm"
+                                  << "Settings for Special Password Flags" << 4 << 5 << "Pswd1"
+                                  << "Password"
+                                  << "Done";
+    QTest::newRow("system settings tr") << "SystemFlagsMenuItem"
+                                        << "Ctrl+Y" << 1 << "SystemFlagCommentsForm"
+                                        << "Sistem Ayarları" << 7 << 4 << "PowerONRst"
+                                        << "Çizim Açıklaması (ÇA)"
+                                        << "Tamam";
     QTest::newRow("timer ticks tr") << "TimerTicksMenuItem"
                                     << "Ctrl+Z" << 1 << "TimerTickForm"
                                     << "Zaman Tiki Notları" << 2 << 4 << "TmrTick1"
@@ -564,6 +608,173 @@ void ParameterWindowsTest::inputMaskOfEveryUnit()
         QVERIFY2(enterTimerTimeText(t, TimerField::TA, edit.displayText().toStdString()).stored, qPrintable(shown));
         QCOMPARE(t.tA(), value);
     }
+}
+
+void ParameterWindowsTest::discreteInputAndKeyFilters()
+{
+    Editor editor;
+    editor.work().LanguageFlag = 0;
+    DiscreteInputForm form(editor.context(), editor.window.get());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const DiscreteInputRecord &in5 = editor.work().discreteInputs[4];
+
+    QVERIFY(typeInto(form, 5, FilteredInputForm::FtON, QStringLiteral("250")));
+    QCOMPARE(in5.FtON(), 250);
+    QCOMPARE(cellText(form, 5, FilteredInputForm::FtON), QStringLiteral("2.50"));
+    QVERIFY(cellRed(form, 5, FilteredInputForm::FtON));
+    {
+        auto answer = answerMessageWithButton(true);
+        QVERIFY(typeInto(form, 5, FilteredInputForm::FtOFF, QStringLiteral("251")));
+        QTRY_VERIFY(answer->shown);
+        QCOMPARE(answer->text, QString::fromStdString(messageText(68, Language::English)));
+        QCOMPARE(answer->title, QStringLiteral("Error"));
+    }
+    QCOMPARE(in5.FtOFF(), 0);
+    QVERIFY(!cellRed(form, 5, FilteredInputForm::FtOFF));
+    QVERIFY(typeInto(form, 5, FilteredInputForm::FtOFF, QStringLiteral("005")));
+    QCOMPARE(cellText(form, 5, FilteredInputForm::FtOFF), QStringLiteral("0.05"));
+
+    // LC flips only with a ladder comment, in either direction.
+    editor.work().discreteInputs[4].setLadderCommentShown(1);
+    doubleClick(form, 5, FilteredInputForm::LC);
+    QCOMPARE(in5.LadderCommentShown(), 1);
+    QVERIFY(typeInto(form, 5, FilteredInputForm::LadderComment, QStringLiteral("Start"), "TextEditor"));
+    doubleClick(form, 5, FilteredInputForm::LC);
+    QCOMPARE(in5.LadderCommentShown(), 0);
+    QCOMPARE(cellText(form, 5, FilteredInputForm::LC), QStringLiteral("No"));
+    form.UpdateLanguage();
+    QCOMPARE(form.findChild<QLabel *>(QStringLiteral("NoteLabel1"))->text(),
+             QStringLiteral("FtON: OFF->ON filter time (0 - 2.50 seconds)"));
+
+    // The keys' window is the same table over the keys.
+    KeysForm keys(editor.context(), editor.window.get());
+    keys.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&keys));
+    QVERIFY(typeInto(keys, 3, FilteredInputForm::FtON, QStringLiteral("120")));
+    QCOMPARE(editor.work().keys[2].FtON(), 120);
+    QCOMPARE(editor.work().discreteInputs[2].FtON(), 0);
+    // 250, the refusal none, 5, the ladder comment, LC, 120.
+    QCOMPARE(editor.stack().count(), 5);
+}
+
+void ParameterWindowsTest::outputAuxiliaryAndConfigurationFlagCells()
+{
+    Editor editor;
+    editor.work().ladder.SetCoil(3, Kind::Aux, 7);
+    {
+        AuxiliaryForm form(editor.context(), editor.window.get());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        doubleClick(form, 7, AuxiliaryForm::Retentive);
+        QCOMPARE(editor.work().auxiliaries[6].Retentive(), 1);
+        QCOMPARE(cellText(form, 7, AuxiliaryForm::Retentive), QStringLiteral("Var"));
+        QVERIFY(cellRed(form, 7, AuxiliaryForm::Retentive));
+        QVERIFY(typeInto(form, 7, AuxiliaryForm::LadderComment, QStringLiteral("Kilit"), "TextEditor"));
+        QCOMPARE(ladderCommentDrawn(editor.work(), LadderModel::Coil, 3), QStringLiteral("Kilit"));
+    }
+    {
+        ConfigurationFlagsForm form(editor.context(), editor.window.get());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(cellText(form, 2, ConfigurationFlagsForm::Value), QStringLiteral("OFF"));
+        doubleClick(form, 2, ConfigurationFlagsForm::Value);
+        QCOMPARE(editor.work().configurationFlags[1].Value(), 1);
+        QCOMPARE(cellText(form, 2, ConfigurationFlagsForm::Value), QStringLiteral("ON"));
+        QVERIFY(cellRed(form, 2, ConfigurationFlagsForm::Value));
+    }
+    {
+        DiscreteOutputForm form(editor.context(), editor.window.get());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(typeInto(form, 20, DiscreteOutputForm::Comment, QStringLiteral("Pompa"), "TextEditor"));
+        QCOMPARE(cp1254ToUtf8(editor.work().discreteOutputs[19].Comment()), std::string("Pompa"));
+    }
+    QCOMPARE(editor.stack().count(), 4);
+}
+
+namespace {
+
+// Answers every message while it lives, with its first button, and keeps their texts.
+class EveryMessage : public QObject
+{
+public:
+    EveryMessage()
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            auto *form = qobject_cast<LadderInformationForm *>(QApplication::activeModalWidget());
+            if (!form || !form->isVisible() || form == m_last)
+                return;
+            m_last = form;
+            texts << form->messageLabel()->text();
+            QTest::mouseClick(form->firstButton(), Qt::LeftButton);
+        });
+        m_timer.start(10);
+    }
+    QStringList texts;
+
+private:
+    QTimer m_timer;
+    QPointer<LadderInformationForm> m_last;
+};
+
+} // namespace
+
+void ParameterWindowsTest::passwordEntries()
+{
+    Editor editor;
+    PasswordFlagsForm form(editor.context(), editor.window.get());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const PasswordFlagRecord &p2 = editor.work().passwordFlags[1];
+    QCOMPARE(cellText(form, 2, PasswordFlagsForm::Password), QStringLiteral("8D41"));
+    QVERIFY(cellRed(form, 2, PasswordFlagsForm::Password));
+
+    QVERIFY(typeInto(form, 2, PasswordFlagsForm::Password, QStringLiteral("b"), "TextEditor"));
+    QCOMPARE(p2.Password(), std::string("000B"));
+    QCOMPARE(cellText(form, 2, PasswordFlagsForm::Password), QStringLiteral("000B"));
+    {
+        EveryMessage messages;
+        QVERIFY(typeInto(form, 2, PasswordFlagsForm::Password, QStringLiteral("x1z"), "TextEditor"));
+        QTRY_COMPARE(messages.texts.size(), 2);
+        QTest::qWait(50);
+        QCOMPARE(messages.texts, QStringList(2, turkish(108)));
+    }
+    QCOMPARE(p2.Password(), std::string("000B"));
+    QVERIFY(typeInto(form, 2, PasswordFlagsForm::Password, QStringLiteral("0"), "TextEditor"));
+    QVERIFY(!cellRed(form, 2, PasswordFlagsForm::Password));
+    QCOMPARE(form.findChild<QLabel *>(QStringLiteral("NoteLabel"))->text(), turkish(201));
+    QCOMPARE(editor.stack().count(), 2);
+}
+
+void ParameterWindowsTest::systemSettings()
+{
+    Editor editor;
+    editor.work().systemFlags[9].setComment("kept"); // record 10: never shown, never touched
+    SystemFlagsForm form(editor.context(), editor.window.get());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.model()->rowCount(), 7);
+    QCOMPARE(cellText(form, 7, 0), QStringLiteral("ErrRTC"));
+    QCOMPARE(form.daylightSaving()->checkedId(), 1);
+    QCOMPARE(form.timeZone()->checkedId(), 2);
+    QCOMPARE(form.timeZone()->button(2)->text(), QStringLiteral("GMT +2; İstanbul"));
+
+    form.timeZone()->button(4)->click();
+    form.daylightSaving()->button(0)->click();
+    QCOMPARE(editor.work().TimeZoneIndex, 4);
+    QCOMPARE(editor.work().DaylightSavingMode, 0);
+    QVERIFY(typeInto(form, 7, SystemFlagsForm::LadderComment, QStringLiteral("Saat"), "TextEditor"));
+    QCOMPARE(cp1254ToUtf8(editor.work().systemFlags[6].LadderComment()), std::string("Saat"));
+    QCOMPARE(editor.stack().count(), 3);
+
+    // Undo in the window takes the steps back, and the options follow.
+    form.undoAction()->trigger();
+    form.undoAction()->trigger();
+    QCOMPARE(editor.work().DaylightSavingMode, 1);
+    QCOMPARE(form.daylightSaving()->checkedId(), 1);
+    QCOMPARE(form.timeZone()->checkedId(), 4);
+    QCOMPARE(cp1254ToUtf8(editor.work().systemFlags[9].Comment()), std::string("kept"));
 }
 
 int runParameterWindowsTest(int argc, char **argv)

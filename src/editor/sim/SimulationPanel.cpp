@@ -33,13 +33,13 @@ enum CounterColumn { CounterName, CounterType, CounterPreset, CounterValue, Coun
 
 QRgb onOff(bool on, QRgb onColor = SimColor::Output) { return on ? onColor : SimColor::Off; }
 
-// Inputs and keys: black when raw and filtered are off, green when both are
-// on, gold while the filter still holds the old state.
-QRgb filteredColor(bool raw, bool filtered)
+// Inputs, keys (green when on) and analog comparators (red when on): black
+// when raw and filtered are off, gold while the filter still holds the old state.
+QRgb filteredColor(bool raw, bool filtered, QRgb onColor = SimColor::Input)
 {
     if (raw != filtered)
         return SimColor::Filtering;
-    return raw ? SimColor::Input : SimColor::Off;
+    return raw ? onColor : SimColor::Off;
 }
 
 std::vector<SimLampPanel::Cell> numberedCells(const std::vector<int> &numbers, const QString &prefix = {})
@@ -354,9 +354,10 @@ void SimulationPanel::connectInputs()
 {
     // Discrete inputs and keys: on while held, or toggled per press when the
     // permanent box is ticked; the engine runs the scan.
+    // Any mouse button counts for the fast input counters on DIn1 and DIn2.
     connect(m_inputs, &SimLampPanel::pressed, this, [this](int n, Qt::MouseButton b) {
-        if (m_sim && b == Qt::LeftButton)
-            m_sim->pressInput(n);
+        if (m_sim && (b == Qt::LeftButton || n <= FastCounterCount))
+            m_sim->pressInput(n, b == Qt::LeftButton);
     });
     connect(m_inputs, &SimLampPanel::released, this, [this](int n, Qt::MouseButton b) {
         if (m_sim && b == Qt::LeftButton)
@@ -544,11 +545,12 @@ void SimulationPanel::UpdateSimulationItems()
     syncSliders();
     m_lcdScreenShown = 1000;
     UpdateLanguage(m_lang);
-    for (SimBox *box : m_boxes)
-        box->adjustSize();
     UpdateRunningTimeCaptions();
     UpdateRunning_SmATimer();
     UpdateSimulationResults();
+    // Sized once every text is in: a box sized before its captions clips them.
+    for (SimBox *box : m_boxes)
+        box->adjustSize();
     takeRepaintCount();
 }
 
@@ -765,7 +767,10 @@ void SimulationPanel::UpdateSimulationResults()
     refreshLamps(m_aux, [&s](int n) { return onOff(s.operand(Kind::Aux, n).state != 0); });
     refreshLamps(m_passwords, [&s](int n) { return onOff(s.passwordCountdown(n) != 0); });
     refreshLamps(m_counterComparators, [&s](int n) { return onOff(s.operand(Kind::CntCmp, n).state != 0); });
-    refreshLamps(m_analogComparators, [&s](int n) { return onOff(s.operand(Kind::AnCmp, n).state != 0); });
+    refreshLamps(m_analogComparators, [&s](int n) {
+        return filteredColor(s.analogComparatorRaw(n).state != 0, s.operand(Kind::AnCmp, n).state != 0,
+                             SimColor::Output);
+    });
     refreshLamps(m_weeklyAlarms, [&s](int n) { return onOff(s.operand(Kind::RTCWA, n).state != 0); });
     refreshLamps(m_yearlyAlarms, [&s](int n) { return onOff(s.operand(Kind::RTCYA, n).state != 0); });
     for (int f = 1; f <= FastCounterCount; ++f) {

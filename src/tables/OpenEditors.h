@@ -1,0 +1,27 @@
+#pragma once
+
+// What a user is typing is data. Every command, refresh, save and close
+// first commits the cell editor that is open in a grid, as leaving it with
+// the focus would; and the work's Undo and Redo leave a focused text box to
+// its own undo, redo and word deletion (Alt+Backspace).
+
+class QWidget;
+
+namespace px3 {
+
+// Stores and closes the open cell editor of every item view in `root`'s
+// window tree (root included), as its focus-out would. True when one was open.
+bool commitOpenEditors(QWidget *root);
+
+// The focused widget when it is an editable text box (line edit, text edit).
+QWidget *focusedTextBox();
+
+// When a text box has the focus: runs its own undo (or redo) and returns
+// true, so the command leaves the work alone.
+bool undoInTextBox(bool redo);
+
+// Once per application: Alt+Backspace in a text box deletes the word before
+// the cursor instead of reaching a window's Undo shortcut.
+void installTextBoxKeys();
+
+} // namespace px3
