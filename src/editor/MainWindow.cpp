@@ -631,7 +631,7 @@ void MainWindow::setPrintCommand(std::function<void()> command)
 {
     QAction *item = m_fileMenu->findChild<QAction *>(QStringLiteral("PrintItem"));
     disconnect(item, nullptr, this, nullptr);
-    connect(item, &QAction::triggered, this, std::move(command));
+    connectCommand(item, std::move(command));
     item->setEnabled(true);
 }
 
