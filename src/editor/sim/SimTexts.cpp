@@ -1,5 +1,6 @@
 #include "SimTexts.h"
 
+#include "model/AlarmRules.h"
 #include "model/Messages.h"
 
 #include <array>
@@ -22,31 +23,6 @@ constexpr std::array<const char *, SimBoxCount> BoxNames = {
     "SimCntCmpGroupBox", "SimSmAGroupBox", "SimSmBGroupBox",  "SimKeysGroupBox",  "SimAnCmpGroupBox",
     "SimPswdGroupBox",  "SimRTCGroupBox",  "SimAnalogGroupBox", "SimLCDGroupBox",
 };
-
-constexpr std::array<Bilingual, 12> Months = {{
-    {"January", "Ocak"},
-    {"February", "Şubat"},
-    {"March", "Mart"},
-    {"April", "Nisan"},
-    {"May", "Mayıs"},
-    {"June", "Haziran"},
-    {"July", "Temmuz"},
-    {"August", "Ağustos"},
-    {"September", "Eylül"},
-    {"October", "Ekim"},
-    {"November", "Kasım"},
-    {"December", "Aralık"},
-}};
-
-constexpr std::array<Bilingual, 7> Weekdays = {{
-    {"Monday", "Pazartesi"},
-    {"Tuesday", "Salı"},
-    {"Wednesday", "Çarşamba"},
-    {"Thursday", "Perşembe"},
-    {"Friday", "Cuma"},
-    {"Saturday", "Cumartesi"},
-    {"Sunday", "Pazar"},
-}};
 
 constexpr std::array<Bilingual, 5> TimerHeaders = {{
     {"Tmr", "Tmr"},
@@ -113,14 +89,14 @@ QString monthName(int month, Language lang)
 {
     if (month < 1 || month > 12)
         return QString::number(month);
-    return fromUtf8(Months[std::size_t(month - 1)](lang));
+    return fromUtf8(px3::monthName(month, lang));
 }
 
 QString weekdayName(int day, Language lang)
 {
     if (day < 1 || day > 7)
         return QString::number(day);
-    return fromUtf8(Weekdays[std::size_t(day - 1)](lang));
+    return fromUtf8(px3::weekdayName(day, lang));
 }
 
 QString counterType(std::int32_t type, Language lang)
