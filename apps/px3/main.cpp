@@ -154,7 +154,7 @@ constexpr Command Commands[] = {
      "Simulate a work, driven by a script (exit 1 when an expect fails).", SimulateFlags, 1, 1, runSimulate},
 #ifdef PX3_PRINT
     {"print", "WORK -o OUT.pdf [--sections LIST] [--rows A-B]",
-     "Print the documentation of a work into a PDF file (portrait pages, then landscape).", PrintFlags, 1, 1,
+     "Print the documentation of a work into a PDF file, portrait pages then landscape (--lang: its language).", PrintFlags, 1, 1,
      runPrint},
 #endif
     {"help", "[COMMAND]", "Show help for the tool or for one command.", {}, 0, 1, runHelp},
@@ -520,6 +520,10 @@ int runPrint(const Invocation &inv)
         if (const auto parsed = px3cli::parsePrintSections(*sections); !parsed)
             return usageError(parsed.error(), inv.command);
     }
+    // The PDF must not take the place of the work it documents.
+    std::error_code ec;
+    if (fs::equivalent(inv.args[0], *output, ec))
+        return usageError("print would write over the work " + inv.args[0], inv.command);
     const std::string rows = inv.option("--rows").value_or("1-256");
     if (const auto parsed = px3cli::parsePrintRows(rows); !parsed)
         return usageError(parsed.error(), inv.command);

@@ -415,6 +415,12 @@ private slots:
         for (const char *rows : {"", "7", "0-5", "5-3", "1-257", "1-2-3", "a-b"})
             QTest::newRow(qPrintable(QStringLiteral("rows '%1'").arg(QLatin1String(rows))))
                 << base + QStringList{QStringLiteral("--rows"), QLatin1String(rows)} << 2;
+        QTest::newRow("output over the work") << QStringList{QStringLiteral("print"), work, QStringLiteral("-o"),
+                                                             QStringLiteral("./cli.ldr")}
+                                              << 2;
+        QTest::newRow("unwritable output") << QStringList{QStringLiteral("print"), work, QStringLiteral("-o"),
+                                                          QStringLiteral("no/such/dir/bad.pdf")}
+                                           << 2;
         QTest::newRow("missing work") << QStringList{QStringLiteral("print"), QStringLiteral("none.ldr"),
                                                      QStringLiteral("-o"), QStringLiteral("bad.pdf")}
                                       << 2;
@@ -427,8 +433,10 @@ private slots:
             Document doc(m_dialogs);
             QVERIFY(doc.saveAs(path(QStringLiteral("cli.ldr")).toStdString()).has_value());
         }
+        const QByteArray hash = fileHash(path(QStringLiteral("cli.ldr")));
         const CliRun run = runPx3(arguments, m_dir.path());
         QCOMPARE(run.exitCode, exitCode);
+        QCOMPARE(fileHash(path(QStringLiteral("cli.ldr"))), hash);
         QVERIFY(!run.err.isEmpty());
         QVERIFY(!QFile::exists(path(QStringLiteral("bad.pdf"))));
     }
