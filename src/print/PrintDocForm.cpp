@@ -292,10 +292,8 @@ bool TPrintDocForm::printToPdf(const QString &path)
 void installPrintCommand(MainWindow &window)
 {
     auto rows = std::make_shared<PrintRows>();
+    // The main window stores a line comment still being typed before this runs.
     window.setPrintCommand([&window, rows] {
-        // A line comment still being typed belongs to what is printed.
-        if (QWidget *focus = QApplication::focusWidget(); focus && window.ladderGrid()->isAncestorOf(focus))
-            focus->clearFocus();
         TPrintDocForm form(window.document(), window.windowTitle(), *rows, &window);
         form.exec();
     });

@@ -260,6 +260,13 @@ private slots:
         QTest::addColumn<int>("section");
         QTest::addColumn<QString>("menuItem");
         QTest::addColumn<bool>("landscape");
+        QTest::newRow("discrete inputs") << 2 << QStringLiteral("DiscreteInputsMenuItem") << false;
+        QTest::newRow("discrete outputs") << 3 << QStringLiteral("DiscreteOutputsMenuItem") << false;
+        QTest::newRow("auxiliaries") << 4 << QStringLiteral("AuxillariesMenuItem") << false;
+        QTest::newRow("F keys") << 13 << QStringLiteral("KeysMenuItem") << false;
+        QTest::newRow("system flags") << 17 << QStringLiteral("SystemFlagsMenuItem") << false;
+        QTest::newRow("password flags") << 19 << QStringLiteral("PswdMenuItem") << false;
+        QTest::newRow("configuration flags") << 20 << QStringLiteral("CfgFlgMenuItem") << false;
         QTest::newRow("timer ticks") << 5 << QStringLiteral("TimerTicksMenuItem") << false;
         QTest::newRow("counters") << 6 << QStringLiteral("CountersMenuItem") << false;
         QTest::newRow("fast counters") << 8 << QStringLiteral("FastInputScalerMenuItem") << false;
@@ -279,13 +286,17 @@ private slots:
             QCOMPARE(printPdf(doc, out, {sections({section}), 1, 256}).pages, 1);
             QCOMPARE(pdf::landscape(out, 1), landscape);
             // pdftotext reads each printed row as one text line: compare them
-            // with the window's rows, cell texts joined by blanks.
+            // with the window's rows, cell texts joined (blanks and ligatures
+            // are the reader's).
+            const auto squeeze = [](QString t) {
+                return t.normalized(QString::NormalizationForm_KC).remove(QRegularExpression(QStringLiteral("\\s")));
+            };
             QStringList printed;
             for (const QString &line : pdf::text(out, 1).split(QLatin1Char('\n')))
-                printed.append(line.simplified());
+                printed.append(squeeze(line));
             const TableContext context{&doc};
             const auto window = createParameterWindow(menuItem.toStdString(), context, nullptr);
-            QVERIFY(printed.contains(window->windowTitle()));
+            QVERIFY(printed.contains(squeeze(window->windowTitle())));
             const ParameterTableModel &grid = *window->model();
             const auto row = [&](int r) {
                 QStringList cells;
@@ -293,9 +304,9 @@ private slots:
                     const QString t = r < 0 ? grid.headerData(c, Qt::Horizontal).toString()
                                             : grid.data(grid.index(r, c)).toString();
                     if (!t.isEmpty())
-                        cells.append(t.simplified());
+                        cells.append(t);
                 }
-                return cells.join(QLatin1Char(' '));
+                return squeeze(cells.join(QString()));
             };
             int found = 0;
             for (int r = -1; r < grid.rowCount(); ++r)
