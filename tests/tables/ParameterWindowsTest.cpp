@@ -9,6 +9,7 @@
 #include "editor/MainWindow.h"
 #include "editor/WorkEditCommand.h"
 #include "model/TimerRules.h"
+#include "sim/Simulation.h"
 #include "tables/CounterForms.h"
 #include "tables/IoForms.h"
 #include "tables/ParameterDelegate.h"
@@ -153,6 +154,7 @@ private slots:
     void discreteInputAndKeyFilters();
     void outputAuxiliaryAndConfigurationFlagCells();
     void passwordEntries();
+    void nextSimulationTakesTheSettings();
     void systemSettings();
 };
 
@@ -745,6 +747,31 @@ void ParameterWindowsTest::passwordEntries()
     QVERIFY(!cellRed(form, 2, PasswordFlagsForm::Password));
     QCOMPARE(form.findChild<QLabel *>(QStringLiteral("NoteLabel"))->text(), turkish(201));
     QCOMPARE(editor.stack().count(), 2);
+}
+
+void ParameterWindowsTest::nextSimulationTakesTheSettings()
+{
+    Editor editor;
+    {
+        DiscreteInputForm inputs(editor.context(), editor.window.get());
+        inputs.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&inputs));
+        QVERIFY(typeInto(inputs, 1, FilteredInputForm::FtON, QStringLiteral("020")));
+        ConfigurationFlagsForm flags(editor.context(), editor.window.get());
+        flags.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&flags));
+        doubleClick(flags, 2, ConfigurationFlagsForm::Value);
+    }
+    Simulation sim(editor.work());
+    sim.start();
+    QCOMPARE(sim.operand(Kind::CfgFlg, 2).state, 1);
+    QCOMPARE(sim.operand(Kind::CfgFlg, 1).state, 0);
+    sim.pressInput(1);
+    QCOMPARE(sim.operand(Kind::DInFlt, 1).state, 0); // 0.20 s: two ticks of 100 ms
+    sim.Timer1Timer();
+    QCOMPARE(sim.operand(Kind::DInFlt, 1).state, 0);
+    sim.Timer1Timer();
+    QCOMPARE(sim.operand(Kind::DInFlt, 1).state, 1);
 }
 
 void ParameterWindowsTest::systemSettings()

@@ -8,6 +8,7 @@
 #include "editor/WorkEditCommand.h"
 #include "model/TimerRules.h"
 #include "tables/CounterForms.h"
+#include "tables/IoForms.h"
 #include "tables/TimerForm.h"
 #include "tables/TimerModeDiagram.h"
 
@@ -82,6 +83,18 @@ void fillSample(Work &work)
     work.timerTicks[0].setLadderComment(text("Saniye"));
     work.timerTicks[0].setLadderCommentShown(1);
     work.timerTicks[0].setComment(text("1 s tik, sayıcı zaman tabanı"));
+
+    DiscreteInputRecord &start = work.discreteInputs[0];
+    start.setFtON(5);
+    start.setFtOFF(25);
+    start.setLadderComment(text("Start button"));
+    start.setLadderCommentShown(1);
+    start.setComment(text("Front door, NO contact"));
+    work.discreteInputs[3].setFtON(250);
+    work.discreteInputs[3].setLadderComment(text("Level low"));
+    work.systemFlags[2].setLadderComment(text("PTC1 arızası"));
+    work.systemFlags[2].setLadderCommentShown(1);
+    work.TimeZoneIndex = 1;
 }
 
 } // namespace
@@ -137,6 +150,23 @@ int main(int argc, char *argv[])
         TimerTickForm form(context, &w);
         form.show();
         failures += !grabWindow(form, dir + QStringLiteral("/timer-tick-window-tr.png"));
+    }
+    w.document().work().LanguageFlag = 0;
+    {
+        DiscreteInputForm form(context, &w);
+        form.show();
+        failures += !grabWindow(form, dir + QStringLiteral("/discrete-input-window-en.png"));
+    }
+    w.document().work().LanguageFlag = 1;
+    {
+        SystemFlagsForm form(context, &w);
+        form.show();
+        failures += !grabWindow(form, dir + QStringLiteral("/system-settings-window-tr.png"));
+    }
+    {
+        PasswordFlagsForm form(context, &w);
+        form.show();
+        failures += !grabWindow(form, dir + QStringLiteral("/password-flags-window-tr.png"));
     }
     // Every mode's diagram on one sheet, drawn straight into an image.
     QImage sheet(3 * 360, 4 * 180, QImage::Format_RGB32);
