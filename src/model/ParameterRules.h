@@ -45,22 +45,63 @@ struct EditResult
     static EditResult ignored() { return {false, std::nullopt}; }
 };
 
-// The integer an in-place editor with the edit mask `mask` (for example
-// "!99:99;0;0") holds when it is left. editText is the box's text with its
-// separators and with a blank for every position not typed in. Separators
-// and other characters are skipped and blanks read as "0". With "!" the
-// entry is right-aligned: positions left blank at the end count as leading
-// zeros, so "75" typed over "00:00" reads as 0075. An empty text is 0; a
-// value too large for int32 saturates (no editor's range admits it).
+// The integer a masked editor's text holds, read with its edit mask (for
+// example "!99:99;0;0"): the digits in order, separators skipped, a blank
+// read as 0, and a '-' anywhere making it negative ("-250", " 012"). An
+// empty text is 0; a value too large for int32 saturates (no editor's range
+// admits it).
 std::int32_t maskedEntryValue(std::string_view mask, std::string_view editText);
 
-// How many digits the edit mask holds ("!99:99;0;0" holds 4).
+// How many digit positions the edit mask holds ("!99:99;0;0" holds 4; the
+// sign-or-digit '#' of "!#999;0;0" counts).
 int maskDigitCount(std::string_view mask);
 
 // The text a masked editor opens with for a value: its decimal digits padded
 // on the left with zeros to the mask's digit count, separators in place
-// ("!99:99;0;0", 130 gives "01:30").
+// ("!99:99;0;0", 130 gives "01:30"). A leading '#' holds the minus sign of
+// a negative value and is blank for a positive one unless a digit needs it
+// ("!#999;0;0": -25 gives "-025", 12 gives " 012", 1000 gives "1000").
 std::string maskedEditText(std::string_view mask, std::int64_t digits);
+
+// What a masked in-place editor shows while keys are typed: a calculator's
+// display, so that the text shown at every keystroke is the text leaving the
+// box stores (maskedEntryValue reads it).
+//  - The box opens on the stored value; the first key starts a new entry.
+//  - Digits fill from the right across every position: "75" in "99:99"
+//    shows 00:75, "130" shows 01:30. Leading zeros take no position.
+//  - A separator ('.', ',' or ':', whichever the mask uses) closes the whole
+//    part: "5." in "999.9" shows 005.0. Digits after it fill the next part,
+//    from the left after a decimal point ("5.2" in "99.99" is 05.20) and
+//    from the right after a colon ("1:3" in "99:99" is 01:03).
+//  - With a leading '#' a typed '-' makes the entry negative (it takes the
+//    '#' position) and '+' positive again.
+//  - Backspace takes back the last key; blanks are passed over.
+// A key the entry cannot take (a digit beyond the positions, a letter, a
+// separator the mask lacks) is refused and changes nothing.
+class MaskedEntry
+{
+public:
+    // `opened` is the stored value's text, as maskedEditText writes it.
+    MaskedEntry(std::string_view mask, std::string_view opened);
+
+    bool type(char key);
+    bool backspace();
+    // Every key taken back: the box shows zeros.
+    void clear();
+
+    std::string text() const;
+    std::int32_t value() const { return maskedEntryValue(m_mask, text()); }
+    // True until the first key: the box still shows the stored value.
+    bool fresh() const { return m_fresh; }
+
+private:
+    bool accepts(const std::string &keys, char key) const;
+
+    std::string m_mask;
+    std::string m_opened; // the text while fresh
+    std::string m_keys;   // the keys taken since, in order
+    bool m_fresh = true;
+};
 
 // "Yes"/"No", Turkish "Var"/"Yok": the Retentive and LC cells.
 std::string_view yesNoText(bool yes, Language lang);
@@ -70,8 +111,7 @@ std::string_view yesNoText(bool yes, Language lang);
 //    diagram exactly when it is not empty.
 //  - The LC cell turns a shown comment off, and turns it on only while there
 //    is a ladder comment to show.
-template<typename R>
-EditResult enterLadderComment(R &record, std::string_view utf8)
+template <typename R> EditResult enterLadderComment(R &record, std::string_view utf8)
 {
     const std::string text = utf8ToCp1254(utf8);
     record.setLadderComment(text);
@@ -79,8 +119,7 @@ EditResult enterLadderComment(R &record, std::string_view utf8)
     return EditResult::done();
 }
 
-template<typename R>
-EditResult enterComment(R &record, std::string_view utf8)
+template <typename R> EditResult enterComment(R &record, std::string_view utf8)
 {
     record.setComment(utf8ToCp1254(utf8));
     return EditResult::done();
@@ -88,14 +127,12 @@ EditResult enterComment(R &record, std::string_view utf8)
 
 // The diagram shows a ladder comment when the flag is exactly 1, so the grid
 // says "Yes" then only; any other value a foreign file holds reads as off.
-template<typename R>
-bool ladderCommentShown(const R &record)
+template <typename R> bool ladderCommentShown(const R &record)
 {
     return record.LadderCommentShown() == 1;
 }
 
-template<typename R>
-EditResult toggleLadderCommentShown(R &record)
+template <typename R> EditResult toggleLadderCommentShown(R &record)
 {
     if (ladderCommentShown(record) || record.LadderComment().empty()) {
         if (record.LadderCommentShown() == 0)

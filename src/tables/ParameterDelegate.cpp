@@ -1,5 +1,6 @@
 #include "ParameterDelegate.h"
 
+#include "MaskedEdit.h"
 #include "ParameterTable.h"
 
 #include <QAbstractItemView>
@@ -8,6 +9,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QTimer>
 
 namespace px3 {
@@ -23,19 +25,27 @@ CellEditor editorOf(const QModelIndex &index)
     return static_cast<CellEditor>(index.data(ParameterTableModel::EditorRole).toInt());
 }
 
+// The list of a List cell. Its popup opens with it; closing the popup
+// without a choice (Escape, a click elsewhere) closes the editor too, so no
+// combo box is left standing in the cell.
+class ListEditor : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+
+    std::function<void()> popupClosed;
+
+    void hidePopup() override
+    {
+        QComboBox::hidePopup();
+        if (popupClosed)
+            popupClosed();
+    }
+};
+
 } // namespace
 
 ParameterDelegate::ParameterDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
-
-QString ParameterDelegate::inputMask(const QString &editMask)
-{
-    QString body = editMask.section(QLatin1Char(';'), 0, 0);
-    if (body.startsWith(QLatin1Char('!')))
-        body.remove(0, 1);
-    // Every digit may be left blank; leaving the box reads blanks as zeros.
-    body.replace(QLatin1Char('9'), QLatin1Char('0'));
-    return body;
-}
 
 void ParameterDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
@@ -60,28 +70,35 @@ QWidget *ParameterDelegate::createEditor(QWidget *parent, const QStyleOptionView
 {
     switch (editorOf(index)) {
     case CellEditor::List: {
-        auto *combo = new QComboBox(parent);
+        auto *combo = new ListEditor(parent);
         combo->setObjectName(QStringLiteral("ListEditor"));
         combo->addItems(index.data(ParameterTableModel::ItemsRole).toStringList());
         combo->view()->setMinimumWidth(combo->view()->sizeHintForColumn(0) + 24);
         // Choosing an item stores it at once and closes the list.
         auto *self = const_cast<ParameterDelegate *>(this);
-        connect(combo, &QComboBox::activated, self, [self, combo] {
+        auto closed = std::make_shared<bool>(false);
+        connect(combo, &QComboBox::activated, self, [self, combo, closed] {
+            *closed = true;
             emit self->commitData(combo);
             emit self->closeEditor(combo, QAbstractItemDelegate::NoHint);
         });
+        // A choice is reported after the popup has gone: wait for it.
+        combo->popupClosed = [self, combo, closed] {
+            QTimer::singleShot(0, self, [self, editor = QPointer<QComboBox>(combo), closed] {
+                if (editor && !*closed) {
+                    *closed = true;
+                    emit self->closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+                }
+            });
+        };
         QTimer::singleShot(0, combo, [combo] {
             if (combo->isVisible())
                 combo->showPopup();
         });
         return combo;
     }
-    case CellEditor::Masked: {
-        auto *edit = new QLineEdit(parent);
-        edit->setObjectName(QStringLiteral("MaskEditor"));
-        edit->setInputMask(inputMask(index.data(ParameterTableModel::MaskRole).toString()));
-        return edit;
-    }
+    case CellEditor::Masked:
+        return new MaskedEdit(index.data(ParameterTableModel::MaskRole).toString(), parent);
     case CellEditor::Text: {
         auto *edit = new QLineEdit(parent);
         edit->setObjectName(QStringLiteral("TextEditor"));
@@ -97,9 +114,10 @@ void ParameterDelegate::setEditorData(QWidget *editor, const QModelIndex &index)
 {
     if (auto *combo = qobject_cast<QComboBox *>(editor)) {
         combo->setCurrentIndex(index.data(ParameterTableModel::CurrentItemRole).toInt());
+    } else if (auto *masked = qobject_cast<MaskedEdit *>(editor)) {
+        masked->open(index.data(ParameterTableModel::EditTextRole).toString());
     } else if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
         edit->setText(index.data(ParameterTableModel::EditTextRole).toString());
-        // Typing replaces the value; a masked entry then reads right-aligned.
         edit->selectAll();
     }
 }
@@ -110,8 +128,7 @@ void ParameterDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
         if (combo->currentIndex() >= 0)
             model->setData(index, combo->currentIndex());
     } else if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
-        // With a mask the displayed text keeps a blank for each untyped digit.
-        model->setData(index, edit->inputMask().isEmpty() ? edit->text() : edit->displayText());
+        model->setData(index, edit->text());
     }
 }
 

@@ -16,10 +16,6 @@ class ParameterDelegate : public QStyledItemDelegate
 public:
     explicit ParameterDelegate(QObject *parent = nullptr);
 
-    // "!99:99;0;0" as a QLineEdit input mask: optional digits, the same
-    // separators, blanks shown as blanks.
-    static QString inputMask(const QString &editMask);
-
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;

@@ -12,6 +12,7 @@
 #include "sim/Simulation.h"
 #include "tables/CounterForms.h"
 #include "tables/IoForms.h"
+#include "tables/MaskedEdit.h"
 #include "tables/ParameterDelegate.h"
 #include "tables/TimerForm.h"
 #include "tables/TimerModeDiagram.h"
@@ -80,8 +81,7 @@ void doubleClick(ParameterForm &form, int record, int column)
 }
 
 // The editor a double click opened over the cell, or null.
-template<typename W>
-W *openEditor(ParameterForm &form, int record, int column, const char *name)
+template <typename W> W *openEditor(ParameterForm &form, int record, int column, const char *name)
 {
     // Closed editors linger until their deferred deletion.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -99,10 +99,10 @@ bool typeInto(ParameterForm &form, int record, int column, const QString &typed,
         return false;
     // Key by key into a mask; texts with Turkish letters go in as an input
     // method would deliver them (the test keyboard speaks ASCII only).
-    if (edit->inputMask().isEmpty())
-        edit->insert(typed);
-    else
+    if (qobject_cast<MaskedEdit *>(edit))
         QTest::keyClicks(edit, typed);
+    else
+        edit->insert(typed);
     QTest::keyClick(edit, Qt::Key_Return);
     QCoreApplication::processEvents();
     return true;
@@ -150,12 +150,13 @@ private slots:
     void fastInputCounterWindow();
     void timerTickNotesReachTheDiagram();
     void closingWithAnOpenEditorKeepsTheEntry();
-    void inputMaskOfEveryUnit();
     void discreteInputAndKeyFilters();
     void outputAuxiliaryAndConfigurationFlagCells();
     void passwordEntries();
     void nextSimulationTakesTheSettings();
     void systemSettings();
+    void maskedBoxShowsWhatItStores();
+    void escapeClosesAList();
 };
 
 void ParameterWindowsTest::menuOpensEachWindow_data()
@@ -593,23 +594,75 @@ void ParameterWindowsTest::closingWithAnOpenEditorKeepsTheEntry()
     QCOMPARE(editor.stack().count(), 1);
 }
 
-void ParameterWindowsTest::inputMaskOfEveryUnit()
+void ParameterWindowsTest::maskedBoxShowsWhatItStores()
 {
-    for (int unit = 0; unit < TimeUnitCount; ++unit) {
-        const QString mask = ParameterDelegate::inputMask(utf8ToQString(timeUnitInfo(unit).editMask));
-        QLineEdit edit;
-        edit.setInputMask(mask);
-        // The box opens with the display form, and reads back as the same value.
-        const std::int32_t value = timeUnitMaximum(unit);
-        const QString shown = utf8ToQString(timeValueText(unit, value));
-        edit.setText(shown);
-        QCOMPARE(edit.displayText(), shown);
-        TimerRecord t;
-        t.reset();
-        chooseTimerUnit(t, unit);
-        QVERIFY2(enterTimerTimeText(t, TimerField::TA, edit.displayText().toStdString()).stored, qPrintable(shown));
-        QCOMPARE(t.tA(), value);
+    Editor editor;
+    chooseTimerUnit(editor.work().timers[1], 2);
+    TimerForm form(editor.context(), editor.window.get());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    // Key by key through the grid's own box: 1/10 s, then Min:Sec.
+    const struct
+    {
+        int record;
+        const char *keys;
+        QStringList shown;
+        std::int32_t stored;
+        QString cell;
+    } cases[] = {
+        {1, "5.0", {"000.5", "005.0", "005.0"}, 50, "005.0"},
+        {1, "5", {"000.5"}, 5, "000.5"},
+        {2, "1:30", {"00:01", "01:00", "01:03", "01:30"}, 90, "01:30"},
+        {2, "130", {"00:01", "00:13", "01:30"}, 90, "01:30"},
+    };
+    for (const auto &c : cases) {
+        auto *edit = openEditor<MaskedEdit>(form, c.record, TimerForm::TA, "MaskEditor");
+        QVERIFY(edit);
+        QVERIFY(edit->hasSelectedText()); // the stored value, replaced by the first key
+        for (int i = 0; c.keys[i]; ++i) {
+            QTest::keyClick(edit, c.keys[i]);
+            QCOMPARE(edit->text(), c.shown[i]);
+        }
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(editor.work().timers[std::size_t(c.record - 1)].tA(), c.stored);
+        QCOMPARE(cellText(form, c.record, TimerForm::TA), c.cell);
     }
+    // 75 in Min:Sec is shown as 00:75, the very text refused on leaving.
+    auto *edit = openEditor<MaskedEdit>(form, 2, TimerForm::TA, "MaskEditor");
+    QVERIFY(edit);
+    QTest::keyClicks(edit, QStringLiteral("75"));
+    QCOMPARE(edit->text(), QStringLiteral("00:75"));
+    auto answer = answerMessageWithButton(true);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTRY_VERIFY(answer->shown);
+    QCOMPARE(answer->text, turkish(9));
+    QCOMPARE(editor.work().timers[1].tA(), 90);
+}
+
+void ParameterWindowsTest::escapeClosesAList()
+{
+    Editor editor;
+    TimerForm form(editor.context(), editor.window.get());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QModelIndex unit = cell(form, 3, TimerForm::Unit);
+    auto *combo = openEditor<QComboBox>(form, 3, TimerForm::Unit, "ListEditor");
+    QVERIFY(combo);
+    QVERIFY(QTest::qWaitFor([combo] { return combo->view()->isVisible(); }));
+    QPointer<QComboBox> alive(combo);
+    QTest::keyClick(combo->view(), Qt::Key_Escape);
+    // Neither the list nor the box stays in the cell, and nothing was stored.
+    QTRY_VERIFY(!form.grid()->indexWidget(unit));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!alive);
+    for (const QComboBox *box : form.findChildren<QComboBox *>())
+        QVERIFY(!box->isVisible());
+    QCOMPARE(editor.stack().count(), 0);
+    // The cell opens again as usual.
+    QVERIFY(choose(form, 3, TimerForm::Unit, 4));
+    QCOMPARE(editor.work().timers[2].Unit(), 4);
 }
 
 void ParameterWindowsTest::discreteInputAndKeyFilters()

@@ -122,12 +122,16 @@ int main(int argc, char *argv[])
         failures += !grabWindow(form, dir + QStringLiteral("/timer-window-%1.png").arg(QLatin1String(name)));
     }
 
-    // In-place editors: the masked box over a Min:Sec preset, and the unit list.
+    // In-place editors: the masked box over a 1/10 s preset while "5.0" is
+    // typed (it shows 005.0, the five seconds it stores), and the unit list.
     {
         TimerForm form(context, &w);
         form.show();
         settle();
-        form.grid()->edit(form.model()->index(2, TimerForm::TA));
+        const QModelIndex pump = form.model()->index(0, TimerForm::TA);
+        form.grid()->edit(pump);
+        if (auto *box = form.grid()->indexWidget(pump))
+            QTest::keyClicks(box, QStringLiteral("5.0"));
         failures += !grabWindow(form, dir + QStringLiteral("/timer-window-masked-edit.png"));
         form.grid()->setFocus();
         form.grid()->edit(form.model()->index(2, TimerForm::Unit));
