@@ -44,6 +44,8 @@ void SerialLink::startOperation(std::uint32_t seed)
 bool SerialLink::fail()
 {
     ++m_commErrorCount;
+    if (m_failureHook)
+        m_failureHook();
     return false;
 }
 

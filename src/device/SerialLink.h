@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <random>
 #include <span>
@@ -76,6 +77,9 @@ public:
     std::uint64_t bytesWritten() const { return m_bytesWritten; }
     std::uint64_t bytesRead() const { return m_bytesRead; }
 
+    // Called after each failed exchange (a time-out has passed by then).
+    void setFailureHook(std::function<void()> hook) { m_failureHook = std::move(hook); }
+
     // 1000 ms unless a test wants it shorter.
     void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
 
@@ -95,6 +99,7 @@ private:
     std::chrono::milliseconds m_timeout{1000};
     std::uint64_t m_bytesWritten = 0;
     std::uint64_t m_bytesRead = 0;
+    std::function<void()> m_failureHook;
 };
 
 // Failed exchanges one device operation may count. CommErrorCount starts at 0

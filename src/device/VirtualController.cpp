@@ -11,6 +11,8 @@ namespace {
 constexpr std::uint16_t FactoryCalibration[] = {3376, 10230, 10230, 22000, 0};
 constexpr std::uint16_t NeutralPtcOffsets = 100 << 8 | 100;
 constexpr std::uint16_t NeutralAnalogOffset = 2000;
+// Calibrated readings before any nudge: supply, analog inputs 1 and 2, PTC.
+constexpr int CalibratedBase[] = {1200, 500, 500, 1000};
 
 } // namespace
 
@@ -57,6 +59,12 @@ void VirtualController::lineIdle()
     m_packet.clear();
     m_block.clear();
     m_expectBlock = false;
+}
+
+int VirtualController::drift()
+{
+    // -2..+2, repeating every five readings.
+    return static_cast<int>(m_readings++ % 5) - 2;
 }
 
 void VirtualController::reply(Byte code, std::uint16_t value, std::vector<Byte> &out)
@@ -153,17 +161,26 @@ void VirtualController::handleService(const PacketFields &f, std::vector<Byte> &
             if (m_config.eraseTakes)
                 m_program.fill(0xFFFF);
             ++m_memoryWrites;
+        } else if (arg == 0) {
+            m_calibrating = true;
         } else if (arg == 2 || arg == 3) {
             m_relaysOn = arg == 3;
+        } else if (arg == 4 && m_calibrating) {
+            // The last stop step: the values in words 0..4 are kept.
+            m_calibrating = false;
+            ++m_calibrationsSaved;
         }
         break;
     case SvcRawReading:
-        value = static_cast<std::uint16_t>(512 + 100 * arg);
+        // Converter counts that drift a little from one reading to the next.
+        value = static_cast<std::uint16_t>(512 + 100 * arg + drift());
         break;
     case SvcCalibratedValue:
-        // Supply 12.00 V, inputs at 0 V, PTC at 100.0 ohm, moved by the nudges.
-        value = static_cast<std::uint16_t>((arg == 0 ? 1200 : arg == 3 ? 1000 : 0)
-                                           + (arg < 4 ? m_parameter[arg] - FactoryCalibration[arg] : 0));
+        // Supply about 12.00 V, inputs about 5.00 V, PTC about 100.0 ohm,
+        // moved by the nudges.
+        if (arg < 4)
+            value = static_cast<std::uint16_t>(CalibratedBase[arg] + drift() + m_parameter[arg]
+                                               - FactoryCalibration[arg]);
         break;
     case SvcCalibrationUp:
     case SvcCalibrationDown:
@@ -198,7 +215,13 @@ void VirtualController::handleService(const PacketFields &f, std::vector<Byte> &
     case SvcWriteTrim:
         m_trim = arg;
         break;
-    default: // ping, clock end, clock output and the like: acknowledged
+    case SvcClockEnd:
+        ++m_clockSettings;
+        break;
+    case SvcClockOutput:
+        m_clockOutput = true;
+        break;
+    default: // ping and the like: acknowledged
         break;
     }
     reply(CmdService, value, out);

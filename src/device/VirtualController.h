@@ -2,8 +2,9 @@
 
 // The controller's end of the serial link, played in software: its two
 // memories and four addresses, the link key, the erase, the offsets in
-// parameter words 5..9, device type and firmware version, and the clock and
-// calibration sub-commands, which it acknowledges. Every operation of the PC
+// parameter words 5..9, device type and firmware version, the calibration
+// (readings that drift a little and follow the nudges, the relay test, the
+// stop steps) and the clock (its fields, output and trim register). Every operation of the PC
 // starts with a ping under the fixed key; the controller takes such a ping
 // whatever key it holds from the last operation, and goes back to the fixed
 // key with it. It is fed the bytes the PC
@@ -61,7 +62,13 @@ public:
     // Clock fields as last set by sub-commands 11..16 (BCD) and the trim register.
     const std::array<Byte, 6> &clockFields() const { return m_clock; }
     Byte clockTrim() const { return m_trim; }
+    // Times the date/time setting was ended (sub-command 17).
+    int clockSettings() const { return m_clockSettings; }
+    bool clockOutput() const { return m_clockOutput; }
     bool relaysOn() const { return m_relaysOn; }
+    // Between the start of calibration and its last stop step.
+    bool calibrating() const { return m_calibrating; }
+    int calibrationsSaved() const { return m_calibrationsSaved; }
 
 private:
     void handlePacket(const Packet &packet, std::vector<Byte> &out);
@@ -69,6 +76,7 @@ private:
     void handleBlock(std::vector<Byte> &out);
     void reply(Byte code, std::uint16_t value, std::vector<Byte> &out);
     void sendBlock(std::span<const std::uint16_t> memory, int &address, std::vector<Byte> &out);
+    int drift();
 
     ControllerConfig m_config;
     std::array<std::uint16_t, ProgramWords> m_program{};
@@ -85,8 +93,13 @@ private:
     int m_memoryWrites = 0;
     int m_resets = 0;
     std::array<Byte, 6> m_clock{};
-    Byte m_trim = 0;
+    Byte m_trim = 0x80; // fine range, no correction
+    int m_clockSettings = 0;
+    bool m_clockOutput = false;
     bool m_relaysOn = false;
+    bool m_calibrating = false;
+    int m_calibrationsSaved = 0;
+    std::uint64_t m_readings = 0;
 };
 
 // Drops or corrupts bytes at a given rate, repeatably for a given seed: half
