@@ -29,8 +29,8 @@ inline std::expected<int, std::string> number(std::string_view s, int lo, int hi
 }
 
 // "A-B" or, when single is allowed, "A"; lo <= A <= B <= hi.
-inline std::expected<std::pair<int, int>, std::string> range(std::string_view s, int lo, int hi,
-                                                             std::string_view what, bool single)
+inline std::expected<std::pair<int, int>, std::string> range(std::string_view s, int lo, int hi, std::string_view what,
+                                                             bool single)
 {
     const auto dash = s.find('-');
     if (dash == std::string_view::npos) {

@@ -22,8 +22,7 @@ int main(int argc, char **argv)
         std::cerr << "px3-print: run it as 'px3 print WORK -o OUT.pdf'\n";
         return ExitUsage;
     }
-    const std::string work = argv[1], output = argv[2], sectionList = argv[3], rowRange = argv[4],
-                      language = argv[5];
+    const std::string work = argv[1], output = argv[2], sectionList = argv[3], rowRange = argv[4], language = argv[5];
     const auto rows = parsePrintRows(rowRange);
     const auto sections = sectionList.empty() ? std::expected<PrintSections, std::string>(PrintSections().set())
                                               : parsePrintSections(sectionList);

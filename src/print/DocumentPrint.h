@@ -68,7 +68,7 @@ SectionSet availableSections();
 
 struct PrintOutcome
 {
-    int pages = 0;       // pages drawn, both jobs
+    int pages = 0; // pages drawn, both jobs
     int portraitPages = 0;
 };
 

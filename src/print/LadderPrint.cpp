@@ -38,8 +38,8 @@ struct Layout
 void drawPicture(QPainter &p, const QRectF &box, Picture picture, SymbolSet symbols, QPointF at = {})
 {
     // Icons are placed on the plan of the coil they belong to.
-    const QSize cell = picture.set == PictureSet::Link ? QSize(LinkWidth, PictureHeight)
-                                                        : QSize(ContactWidth, PictureHeight);
+    const QSize cell
+        = picture.set == PictureSet::Link ? QSize(LinkWidth, PictureHeight) : QSize(ContactWidth, PictureHeight);
     p.save();
     p.translate(box.topLeft());
     p.scale(box.width() / cell.width(), box.height() / cell.height());

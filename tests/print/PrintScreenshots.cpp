@@ -124,15 +124,14 @@ int main(int argc, char **argv)
                        ladder, 1, 24);
         }
     doc.work().DiagramMode = 0;
-    for (const auto &[section, name] : {std::pair{23, "print-timers"}, std::pair{6, "print-counters"},
-                                        std::pair{8, "print-fast-counters"}})
+    for (const auto &[section, name] :
+         {std::pair{23, "print-timers"}, std::pair{6, "print-counters"}, std::pair{8, "print-fast-counters"}})
         for (const int lang : {0, 1}) {
             doc.work().LanguageFlag = lang;
             SectionSet s;
             s.set(std::size_t(section - 1));
-            printPages(doc, dir,
-                       QString::fromLatin1(name) + (lang ? QStringLiteral("-tr") : QStringLiteral("-en")), s, 1,
-                       256);
+            printPages(doc, dir, QString::fromLatin1(name) + (lang ? QStringLiteral("-tr") : QStringLiteral("-en")), s,
+                       1, 256);
         }
 
     doc.work().LanguageFlag = 0;
@@ -143,7 +142,8 @@ int main(int argc, char **argv)
     form.show();
     QTest::qWait(400);
     const QRect area = form.frameGeometry().adjusted(-6, -6, 6, 6);
-    return QGuiApplication::primaryScreen()->grabWindow(0).copy(area).save(dir.filePath(QStringLiteral("print-window-en.png")))
+    return QGuiApplication::primaryScreen()->grabWindow(0).copy(area).save(
+               dir.filePath(QStringLiteral("print-window-en.png")))
                ? 0
                : 1;
 }

@@ -249,7 +249,8 @@ private slots:
         QCOMPARE(outcome.pages, 4);
         QCOMPARE(pdf::pageCount(out), 4);
         for (int page = 1; page <= 4; ++page) {
-            QVERIFY2(pdf::text(out, page).contains(QStringLiteral("%1. Page").arg(page)), qPrintable(pdf::text(out, page)));
+            QVERIFY2(pdf::text(out, page).contains(QStringLiteral("%1. Page").arg(page)),
+                     qPrintable(pdf::text(out, page)));
             QCOMPARE(pdf::landscape(out, page), page == 4);
         }
     }
@@ -345,10 +346,10 @@ private slots:
                     toSet[s] = 1e9;
                     for (int dy = -3; dy <= 3; ++dy)
                         for (int dx = -3; dx <= 3; ++dx)
-                            toSet[s] = std::min(toSet[s], difference(page.copy(qRound(left) + dx,
-                                                                               qRound(y0 + 1.3 * r) + bandTop + dy,
-                                                                               size.width(), bandHeight),
-                                                                     ref));
+                            toSet[s] = std::min(
+                                toSet[s], difference(page.copy(qRound(left) + dx, qRound(y0 + 1.3 * r) + bandTop + dy,
+                                                               size.width(), bandHeight),
+                                                     ref));
                 }
                 return std::pair{toSet[mode], toSet[1 - mode]};
             };
@@ -356,11 +357,10 @@ private slots:
                                             std::pair{x0 + wl + (wl + wc), PictureSet::NormallyClosed},
                                             std::pair{x0 + wl + 5 * (wl + wc), PictureSet::Coil}}) {
                 const auto [own, other] = region(left, set);
-                QVERIFY2(own * 1.5 < other, qPrintable(QStringLiteral("mode %1 set %2: own %3 other %4")
-                                                         .arg(mode)
-                                                         .arg(int(set))
-                                                         .arg(own)
-                                                         .arg(other)));
+                QVERIFY2(
+                    own * 1.5 < other,
+                    qPrintable(
+                        QStringLiteral("mode %1 set %2: own %3 other %4").arg(mode).arg(int(set)).arg(own).arg(other)));
             }
         }
     }
@@ -371,8 +371,7 @@ private slots:
         fillWork(doc.work());
         const WorkSnapshot before(doc.work());
         const QString out = path(QStringLiteral("all.pdf"));
-        const PrintOutcome outcome
-            = printPdf(doc, out, {availableSections(), 1, 256});
+        const PrintOutcome outcome = printPdf(doc, out, {availableSections(), 1, 256});
         QVERIFY(outcome.pages >= 11 + 4);
         QCOMPARE(pdf::pageCount(out), outcome.pages);
         QVERIFY(WorkDiff(before, doc.work()).empty());
@@ -389,16 +388,17 @@ private slots:
         const QByteArray hash = fileHash(work);
 
         CliRun run = runPx3({QStringLiteral("print"), work, QStringLiteral("-o"), QStringLiteral("cli.pdf"),
-                          QStringLiteral("--rows"), QStringLiteral("250-256"), QStringLiteral("--sections"),
-                          QStringLiteral("1")},
-                         m_dir.path());
+                             QStringLiteral("--rows"), QStringLiteral("250-256"), QStringLiteral("--sections"),
+                             QStringLiteral("1")},
+                            m_dir.path());
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         QCOMPARE(pdf::pageCount(path(QStringLiteral("cli.pdf"))), 1);
         QCOMPARE(lineNumbers(pdf::text(path(QStringLiteral("cli.pdf")))), range(250, 256));
 
-        run = runPx3({QStringLiteral("--lang"), QStringLiteral("tr"), QStringLiteral("print"), work, QStringLiteral("-o"),
-                   QStringLiteral("cli-tr.pdf"), QStringLiteral("--sections"), QStringLiteral("1,5-6,23")},
-                  m_dir.path());
+        run = runPx3({QStringLiteral("--lang"), QStringLiteral("tr"), QStringLiteral("print"), work,
+                      QStringLiteral("-o"), QStringLiteral("cli-tr.pdf"), QStringLiteral("--sections"),
+                      QStringLiteral("1,5-6,23")},
+                     m_dir.path());
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         const QString tr = path(QStringLiteral("cli-tr.pdf"));
         QCOMPARE(pdf::pageCount(tr), 11 + 3);
@@ -426,12 +426,11 @@ private slots:
         for (const char *rows : {"", "7", "0-5", "5-3", "1-257", "1-2-3", "a-b"})
             QTest::newRow(qPrintable(QStringLiteral("rows '%1'").arg(QLatin1String(rows))))
                 << base + QStringList{QStringLiteral("--rows"), QLatin1String(rows)} << 2;
-        QTest::newRow("output over the work") << QStringList{QStringLiteral("print"), work, QStringLiteral("-o"),
-                                                             QStringLiteral("./cli.ldr")}
-                                              << 2;
-        QTest::newRow("unwritable output") << QStringList{QStringLiteral("print"), work, QStringLiteral("-o"),
-                                                          QStringLiteral("no/such/dir/bad.pdf")}
-                                           << 2;
+        QTest::newRow("output over the work")
+            << QStringList{QStringLiteral("print"), work, QStringLiteral("-o"), QStringLiteral("./cli.ldr")} << 2;
+        QTest::newRow("unwritable output")
+            << QStringList{QStringLiteral("print"), work, QStringLiteral("-o"), QStringLiteral("no/such/dir/bad.pdf")}
+            << 2;
         QTest::newRow("missing work") << QStringList{QStringLiteral("print"), QStringLiteral("none.ldr"),
                                                      QStringLiteral("-o"), QStringLiteral("bad.pdf")}
                                       << 2;

@@ -40,7 +40,8 @@ private slots:
             PrintRows rows;
             TPrintDocForm form(doc, QStringLiteral("caption"), rows);
             form.show();
-            QCOMPARE(form.windowTitle(), lang == Language::English ? QStringLiteral("Print") : QStringLiteral("Yazdır"));
+            QCOMPARE(form.windowTitle(),
+                     lang == Language::English ? QStringLiteral("Print") : QStringLiteral("Yazdır"));
             int portraitRight = 0, landscapeLeft = 1 << 20;
             for (int n = 1; n <= PrintSectionCount; ++n) {
                 QCheckBox *box = form.sectionBox(n);
@@ -57,10 +58,10 @@ private slots:
             }
             QVERIFY(portraitRight < landscapeLeft);
             QCOMPARE(form.sectionBox(1)->text(), lang == Language::English ? QStringLiteral("Ladder Diagram")
-                                                                          : QStringLiteral("\"Ladder\" Diyagram"));
-            QCOMPARE(form.sectionBox(24)->text(), lang == Language::English
-                                                      ? QStringLiteral("Counter Comparator Parameters - Comparator Table")
-                                                      : form.sectionBox(24)->text());
+                                                                           : QStringLiteral("\"Ladder\" Diyagram"));
+            QCOMPARE(form.sectionBox(24)->text(),
+                     lang == Language::English ? QStringLiteral("Counter Comparator Parameters - Comparator Table")
+                                               : form.sectionBox(24)->text());
             // The line range is for the ladder diagram only.
             QVERIFY(!form.startRowEdit()->isEnabled() && !form.endRowEdit()->isEnabled());
             form.sectionBox(1)->setChecked(true);
@@ -149,7 +150,8 @@ private slots:
         QCOMPARE(pdf::pageCount(out), 4);
         QVERIFY(pdf::text(out, 4).contains(QStringLiteral("4. Page")));
         QVERIFY(pdf::landscape(out, 4));
-        QVERIFY(pdf::info(out).contains(QRegularExpression(QStringLiteral("Title:\\s+") + QRegularExpression::escape(caption))));
+        QVERIFY(pdf::info(out).contains(
+            QRegularExpression(QStringLiteral("Title:\\s+") + QRegularExpression::escape(caption))));
         QVERIFY(pdf::text(out, 1).contains(caption));
         QVERIFY(WorkDiff(before, doc.work()).empty());
         QVERIFY(!doc.modified());
