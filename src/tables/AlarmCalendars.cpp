@@ -37,6 +37,7 @@ void WeekCalendar::setAlarm(const Work *work, int alarm, Language lang)
     m_work = work;
     m_alarm = alarm;
     m_language = lang;
+    updateGeometry();
     update();
 }
 
@@ -45,19 +46,35 @@ bool WeekCalendar::marked(int day, int minute) const
     return m_work && WeeklyAlarmState(*m_work, minute, day, m_alarm);
 }
 
+QFont WeekCalendar::labelFont() const
+{
+    QFont f = font();
+    f.setPixelSize(11);
+    return f;
+}
+
+int WeekCalendar::left() const
+{
+    const QFontMetrics fm(labelFont());
+    int widest = 0;
+    for (int day = 1; day <= WeekDayCount; ++day)
+        widest = std::max(widest, fm.horizontalAdvance(text(weekdayName(day, m_language))));
+    return std::max(Left, widest + 8);
+}
+
 QSize WeekCalendar::sizeHint() const
 {
-    return {Left + 24 * HourWidth + 12, Top + 7 * RowPitch + 8};
+    return {left() + 24 * HourWidth + 12, Top + 7 * RowPitch + 8};
 }
 
 void WeekCalendar::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), palette().window());
-    QFont font = p.font();
-    font.setPixelSize(11);
+    const QFont font = labelFont();
     p.setFont(font);
     const QFontMetrics fm(font);
+    const int Left = left();
 
     p.setPen(dotted());
     for (int h = 0; h <= 24; ++h)
@@ -69,8 +86,7 @@ void WeekCalendar::paintEvent(QPaintEvent *)
     for (int day = 1; day <= WeekDayCount; ++day) {
         const int top = Top + RowPitch * (day - 1);
         p.setPen(Qt::black);
-        p.drawText(QRect(0, top, Left - 2, fm.height()), Qt::AlignLeft | Qt::AlignTop,
-                   fm.elidedText(text(weekdayName(day, m_language)), Qt::ElideRight, Left - 2));
+        p.drawText(QRect(0, top, Left - 2, fm.height()), Qt::AlignLeft | Qt::AlignTop, text(weekdayName(day, m_language)));
         // One 12-pixel mark per ON minute, 2.5 minutes to a pixel.
         const int bottom = top + std::min(fm.height(), RowPitch) - 2;
         p.setPen(Qt::red);

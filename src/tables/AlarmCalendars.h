@@ -22,7 +22,7 @@ class WeekCalendar : public QWidget
 
 public:
     static constexpr int HourWidth = 24;
-    static constexpr int Left = 65;    // where hour 0 starts
+    static constexpr int Left = 65;    // where hour 0 starts, unless a weekday name needs more
     static constexpr int Top = 22;     // the first weekday row
     static constexpr int RowPitch = 20;
 
@@ -38,6 +38,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    QFont labelFont() const;
+    int left() const;
+
     const Work *m_work = nullptr;
     int m_alarm = 1;
     Language m_language = Language::English;

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTableView>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -29,6 +30,8 @@ ParameterForm::ParameterForm(const TableContext &context, ParameterTableSpec tab
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     const int rows = table.rowCount;
+    const int pages = table.pageCount;
+    const QString pagePrefix = table.pagePrefix;
 
     m_model = new ParameterTableModel(context, std::move(table), this);
     m_delegate = new ParameterDelegate(this);
@@ -91,6 +94,21 @@ ParameterForm::ParameterForm(const TableContext &context, ParameterTableSpec tab
 
     auto *layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    if (pages > 1) {
+        m_tabs = new QTabBar(this);
+        m_tabs->setObjectName(QStringLiteral("Tabs"));
+        m_tabs->setExpanding(false);
+        for (int p = 1; p <= pages; ++p)
+            m_tabs->addTab(pagePrefix + QString::number(p));
+        // The open editor belongs to the page it was opened on: stored
+        // before the grid shows the next one.
+        connect(m_tabs, &QTabBar::currentChanged, this, [this](int p) {
+            commitOpenEditors(m_grid);
+            m_model->setPage(p);
+            recordChanged();
+        });
+        layout->addWidget(m_tabs);
+    }
     layout->addWidget(m_grid);
     m_bottom = new QVBoxLayout;
     layout->addLayout(m_bottom);
@@ -117,7 +135,12 @@ ParameterForm::~ParameterForm()
 int ParameterForm::currentRecord() const
 {
     const QModelIndex current = m_grid->currentIndex();
-    return current.isValid() ? current.row() + 1 : 0;
+    return current.isValid() ? m_model->recordOf(current) : 0;
+}
+
+int ParameterForm::page() const
+{
+    return m_model->page();
 }
 
 void ParameterForm::UpdateCells()

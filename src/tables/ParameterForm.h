@@ -12,6 +12,7 @@
 
 class QAction;
 class QPushButton;
+class QTabBar;
 class QTableView;
 class QVBoxLayout;
 
@@ -36,6 +37,8 @@ public:
     ParameterTableModel *model() const { return m_model; }
     ParameterDelegate *delegate() const { return m_delegate; }
     QPushButton *doneButton() const { return m_done; }
+    // The page tabs over the grid of a table with pages; null otherwise.
+    QTabBar *tabs() const { return m_tabs; }
     QAction *undoAction() const { return m_undo; }
     QAction *redoAction() const { return m_redo; }
 
@@ -63,6 +66,8 @@ protected:
     QVBoxLayout *bottomArea() const { return m_bottom; }
     // The 1-based record of the grid's current row, or 0.
     int currentRecord() const;
+    // The page shown, 0-based.
+    int page() const;
 
 private:
     void createUndoActions();
@@ -73,6 +78,7 @@ private:
     ParameterTableModel *m_model;
     ParameterDelegate *m_delegate;
     QTableView *m_grid;
+    QTabBar *m_tabs = nullptr;
     QVBoxLayout *m_bottom;
     QPushButton *m_done;
     QAction *m_undo = nullptr;

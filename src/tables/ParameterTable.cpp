@@ -6,6 +6,8 @@
 #include <QColor>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace px3 {
 
 namespace {
@@ -60,7 +62,7 @@ CellEditor ParameterTableModel::editorAt(const QModelIndex &index) const
     const ParameterColumn &c = column(index.column());
     if (c.editor == CellEditor::None || !c.commit)
         return CellEditor::None;
-    if (c.editable && !c.editable(work(), index.row() + 1))
+    if (c.editable && !c.editable(work(), recordOf(index)))
         return CellEditor::None;
     return c.editor;
 }
@@ -70,17 +72,19 @@ QVariant ParameterTableModel::data(const QModelIndex &index, int role) const
     if (!index.isValid())
         return {};
     const ParameterColumn &c = column(index.column());
-    const int n = index.row() + 1;
+    const int n = recordOf(index);
     const Work &w = work();
     switch (role) {
     case Qt::DisplayRole:
         return c.text ? c.text(w, n, language()) : QString();
     case Qt::ForegroundRole:
+        if (c.dimmed && c.dimmed(w, n))
+            return QBrush(QColor(0xC0, 0xC0, 0xC0));
         return QBrush(c.nonDefault && c.nonDefault(w, n) ? QColor(Qt::red) : QColor(Qt::black));
     case Qt::BackgroundRole:
         if (index.column() == 0)
             return QBrush(FixedShade);
-        return QBrush(n % 2 == 1 ? OddShade : EvenShade);
+        return QBrush(index.row() % 2 == 0 ? OddShade : EvenShade);
     case EditorRole:
         return int(editorAt(index));
     case NonDefaultRole:
@@ -128,7 +132,7 @@ bool ParameterTableModel::setData(const QModelIndex &index, const QVariant &valu
     if (role != Qt::EditRole || !index.isValid() || editorAt(index) == CellEditor::None)
         return false;
     const ParameterColumn &c = column(index.column());
-    const int n = index.row() + 1;
+    const int n = recordOf(index);
 
     EditResult result;
     const auto edit = [&](Work &w) { result = c.commit(w, n, value); };
@@ -155,6 +159,12 @@ void ParameterTableModel::showMessage(const EditMessage &message)
         return;
     for (int i = 0; i < message.repeat; ++i)
         m_context.dialogs->ShowLadderMessageText(message.text(m_context.dialogs->language()), message.kind, BtnOk, 2);
+}
+
+void ParameterTableModel::setPage(int page)
+{
+    m_page = std::clamp(page, 0, std::max(m_spec.pageCount, 1) - 1);
+    refresh();
 }
 
 void ParameterTableModel::refresh()

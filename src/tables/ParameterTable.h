@@ -58,6 +58,8 @@ struct ParameterColumn
     std::function<QString(const Work &, int n, Language)> text = {};
     // Drawn in red: the value differs from its default.
     std::function<bool(const Work &, int n)> nonDefault = {};
+    // Drawn in silver: the value does not act now (an alarm time switched off).
+    std::function<bool(const Work &, int n)> dimmed = {};
     // Whether a double click opens the editor now; always when not given.
     std::function<bool(const Work &, int n)> editable = {};
     // List: the choices, and the index of the current one.
@@ -78,6 +80,12 @@ struct ParameterTableSpec
 {
     int rowCount = 0;
     std::vector<ParameterColumn> columns; // column 0 names the records
+    // Pages: the grid shows rowCount records of one page at a time, chosen by
+    // a tab named pagePrefix + page number (1-based). Row r of page p is
+    // record p * rowCount + r + 1 to the columns, so the records of every
+    // page are numbered through.
+    int pageCount = 1;
+    QString pagePrefix = {};
 };
 
 // What a window needs of the main window.
@@ -177,6 +185,11 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
     const ParameterColumn &column(int c) const { return m_spec.columns[std::size_t(c)]; }
+    const ParameterTableSpec &spec() const { return m_spec; }
+    // The page shown (0-based) and the record a row of it holds.
+    int page() const { return m_page; }
+    void setPage(int page);
+    int recordOf(const QModelIndex &index) const { return m_page * m_spec.rowCount + index.row() + 1; }
     Language language() const;
     const Work &work() const;
 
@@ -194,6 +207,7 @@ private:
 
     TableContext m_context;
     ParameterTableSpec m_spec;
+    int m_page = 0;
 };
 
 } // namespace px3

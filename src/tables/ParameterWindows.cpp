@@ -1,5 +1,6 @@
 #include "ParameterWindows.h"
 
+#include "AlarmForms.h"
 #include "CounterForms.h"
 #include "IoForms.h"
 #include "TimerForm.h"
@@ -30,6 +31,8 @@ constexpr std::array Windows = {
     WindowEntry{"CfgFlgMenuItem", &make<ConfigurationFlagsForm>},
     WindowEntry{"PswdMenuItem", &make<PasswordFlagsForm>},
     WindowEntry{"SystemFlagsMenuItem", &make<SystemFlagsForm>},
+    WindowEntry{"WeeklyAlarmsMenuItem", &make<WeeklyAlarmsForm>},
+    WindowEntry{"YearlyAlarmsMenuItem", &make<YearlyAlarmsForm>},
     WindowEntry{"TimersMenuItem", &make<TimerForm>},
     WindowEntry{"TimerTicksMenuItem", &make<TimerTickForm>},
     WindowEntry{"CountersMenuItem", &make<CounterForm>},

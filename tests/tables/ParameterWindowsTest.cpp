@@ -10,6 +10,8 @@
 #include "editor/WorkEditCommand.h"
 #include "model/TimerRules.h"
 #include "sim/Simulation.h"
+#include "tables/AlarmCalendars.h"
+#include "tables/AlarmForms.h"
 #include "tables/CounterForms.h"
 #include "tables/IoForms.h"
 #include "tables/MaskedEdit.h"
@@ -22,6 +24,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollBar>
+#include <QTabBar>
 #include <QPushButton>
 #include <QButtonGroup>
 #include <QAbstractButton>
@@ -154,6 +158,8 @@ private slots:
     void outputAuxiliaryAndConfigurationFlagCells();
     void passwordEntries();
     void nextSimulationTakesTheSettings();
+    void weeklyAlarmWindow();
+    void yearlyAlarmWindow();
     void systemSettings();
     void maskedBoxShowsWhatItStores();
     void escapeClosesAList();
@@ -242,6 +248,16 @@ void ParameterWindowsTest::menuOpensEachWindow_data()
                                         << "Sistem Ayarları" << 7 << 4 << "PowerONRst"
                                         << "Çizim Açıklaması (ÇA)"
                                         << "Tamam";
+    QTest::newRow("weekly alarms en") << "WeeklyAlarmsMenuItem"
+                                      << "Ctrl+H" << 0 << "RTCWeeklyAlarmsForm"
+                                      << "Weekly Alarms" << 4 << 14 << "1"
+                                      << "LCD Prog."
+                                      << "Done";
+    QTest::newRow("yearly alarms tr") << "YearlyAlarmsMenuItem"
+                                      << "Ctrl+V" << 1 << "RTCYearlyAlarmsForm"
+                                      << "Yıllık Alarmlar" << 1 << 9 << "1"
+                                      << "LCD Prog."
+                                      << "Tamam";
     QTest::newRow("timer ticks tr") << "TimerTicksMenuItem"
                                     << "Ctrl+Z" << 1 << "TimerTickForm"
                                     << "Zaman Tiki Notları" << 2 << 4 << "TmrTick1"
@@ -825,6 +841,161 @@ void ParameterWindowsTest::nextSimulationTakesTheSettings()
     QCOMPARE(sim.operand(Kind::DInFlt, 1).state, 0);
     sim.Timer1Timer();
     QCOMPARE(sim.operand(Kind::DInFlt, 1).state, 1);
+}
+
+namespace {
+
+int at(int h, int m)
+{
+    return h * 60 + m;
+}
+
+enum Day { Mon = 1, Tue, Wed, Thu, Fri, Sat, Sun };
+
+} // namespace
+
+void ParameterWindowsTest::weeklyAlarmWindow()
+{
+    Editor editor;
+    editor.work().LanguageFlag = 0;
+    editor.work().ladder.contact(1, 1) = {Kind::RTCWA, 2, 0};
+    WeeklyAlarmsForm form(editor.context(), editor.window.get());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(form.tabs());
+    QCOMPARE(form.tabs()->count(), 8);
+    QCOMPARE(form.tabs()->tabText(7), QStringLiteral("RTCWA8"));
+    WeekCalendar *calendar = form.calendar();
+    using W = WeeklyAlarmsForm;
+
+    // RTCWA1 channel 1: ON 08:00, OFF 17:00, Monday to Friday. Weekdays and
+    // times wait for ON or OFF to be enabled, and are silver till then.
+    doubleClick(form, 1, W::Mon);
+    QCOMPARE(editor.work().weeklyAlarms[0][0].Days(1), 0);
+    QVERIFY(!typeInto(form, 1, W::OnTime, QStringLiteral("0800")));
+    QCOMPARE(cell(form, 1, W::OnTime).data(Qt::ForegroundRole).value<QBrush>().color(), QColor(0xC0, 0xC0, 0xC0));
+    doubleClick(form, 1, W::On);
+    doubleClick(form, 1, W::Off);
+    QVERIFY(typeInto(form, 1, W::OnTime, QStringLiteral("0800")));
+    QVERIFY(typeInto(form, 1, W::OffTime, QStringLiteral("1700")));
+    for (int c = W::Mon; c <= W::Fri; ++c)
+        doubleClick(form, 1, c);
+    QCOMPARE(cellText(form, 1, W::OnTime), QStringLiteral("08:00"));
+    QVERIFY(cellRed(form, 1, W::Fri));
+    struct Probe
+    {
+        int day, minute;
+        bool on;
+    };
+    const auto expect = [calendar](std::initializer_list<Probe> probes) {
+        for (const Probe &p : probes)
+            if (calendar->marked(p.day, p.minute) != p.on)
+                return QStringLiteral("day %1 minute %2").arg(p.day).arg(p.minute);
+        return QString();
+    };
+    QCOMPARE(expect({{Mon, at(8, 0), true},
+                     {Mon, at(16, 59), true},
+                     {Mon, at(17, 0), false},
+                     {Mon, at(7, 59), false},
+                     {Sat, at(12, 0), false},
+                     {Fri, at(16, 59), true}}),
+             QString());
+
+    // Times of 12:60 and 24:00 are refused; 23:59 is the last minute.
+    for (const char *wrong : {"1260", "2400"}) {
+        auto answer = answerMessageWithButton(true);
+        QVERIFY(typeInto(form, 1, W::OffTime, QString::fromLatin1(wrong)));
+        QTRY_VERIFY(answer->shown);
+        QCOMPARE(answer->text, QString::fromStdString(messageText(9, Language::English)));
+    }
+    QCOMPARE(editor.work().weeklyAlarms[0][0].OffTime(), 1020);
+
+    // RTCWA2: ON Sunday 22:00 in channel 1, OFF Monday 06:00 in channel 2,
+    // across the end of the week; its ladder comment reaches the diagram.
+    form.tabs()->setCurrentIndex(1);
+    QCOMPARE(cellText(form, 1, W::On), QStringLiteral("No"));
+    doubleClick(form, 1, W::On);
+    QVERIFY(typeInto(form, 1, W::OnTime, QStringLiteral("2200")));
+    doubleClick(form, 1, W::Sun);
+    doubleClick(form, 2, W::Off);
+    QVERIFY(typeInto(form, 2, W::OffTime, QStringLiteral("0600")));
+    doubleClick(form, 2, W::Mon);
+    QCOMPARE(editor.work().weeklyAlarms[1][1].OffTime(), 360);
+    QCOMPARE(expect({{Sun, at(22, 0), true}, {Mon, at(5, 59), true}, {Mon, at(6, 0), false}, {Sun, at(21, 59), false}}),
+             QString());
+    QCOMPARE(form.findChild<QLabel *>(QStringLiteral("LadderCommentLabel"))->text(),
+             QStringLiteral("RTCWA2 Ladder Comment"));
+    QLineEdit *comment = form.ladderCommentEdit();
+    QApplication::setActiveWindow(&form);
+    comment->setFocus();
+    QTRY_VERIFY(!form.tabs()->isEnabled());
+    QTest::keyClicks(comment, QStringLiteral("Night"));
+    form.grid()->setFocus();
+    QTRY_VERIFY(form.tabs()->isEnabled());
+    QCOMPARE(editor.work().weeklyAlarms[1][0].LadderComment(), std::string("Night"));
+    QCOMPARE(form.ladderCommentShown()->checkedId(), 1);
+    QCOMPARE(ladderCommentDrawn(editor.work(), 1, 1), QStringLiteral("Night"));
+
+    // RTCWA3: an ON on Monday and no OFF is on all week; RTCWA4: ON and OFF
+    // at the same minute give OFF.
+    form.tabs()->setCurrentIndex(2);
+    doubleClick(form, 1, W::On);
+    QVERIFY(typeInto(form, 1, W::OnTime, QStringLiteral("1000")));
+    doubleClick(form, 1, W::Mon);
+    QCOMPARE(expect({{Mon, at(9, 59), true}, {Thu, 0, true}, {Sun, at(23, 59), true}}), QString());
+    form.tabs()->setCurrentIndex(3);
+    doubleClick(form, 1, W::On);
+    doubleClick(form, 1, W::Off);
+    QVERIFY(typeInto(form, 1, W::OnTime, QStringLiteral("1200")));
+    QVERIFY(typeInto(form, 1, W::OffTime, QStringLiteral("1200")));
+    doubleClick(form, 1, W::Wed);
+    QCOMPARE(expect({{Wed, at(12, 0), false}, {Wed, at(11, 59), false}, {Thu, 0, false}}), QString());
+
+    // Back on RTCWA1, the grid and the calendar follow the tab.
+    form.tabs()->setCurrentIndex(0);
+    QCOMPARE(cellText(form, 1, W::OffTime), QStringLiteral("17:00"));
+    QVERIFY(calendar->marked(Tue, at(9, 0)));
+}
+
+void ParameterWindowsTest::yearlyAlarmWindow()
+{
+    Editor editor;
+    YearlyAlarmsForm form(editor.context(), editor.window.get());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    using Y = YearlyAlarmsForm;
+    QCOMPARE(cellText(form, 1, Y::OnMonth), QStringLiteral("------"));
+
+    // RTCYA1: 15 June to 15 September, any year.
+    QVERIFY(choose(form, 1, Y::OnDay, 15));
+    QVERIFY(choose(form, 1, Y::OnMonth, 6));
+    QVERIFY(choose(form, 1, Y::OffDay, 15));
+    QVERIFY(choose(form, 1, Y::OffMonth, 9));
+    const YearlyAlarmRecord &r = editor.work().yearlyAlarms[0][0];
+    QCOMPARE(r.OnMonth(), 6);
+    QCOMPARE(cellText(form, 1, Y::OnMonth), QStringLiteral("Haziran"));
+    QVERIFY(cellRed(form, 1, Y::OffDay));
+    YearCalendar *calendar = form.calendar();
+    QVERIFY(!calendar->marked(2012, 6, 14));
+    QVERIFY(calendar->marked(2012, 6, 15));
+    QVERIFY(calendar->marked(2088, 9, 15));
+    QVERIFY(!calendar->marked(2012, 9, 16));
+
+    // RTCYA2 from 2012 onwards; the year list ends at 2099.
+    form.tabs()->setCurrentIndex(1);
+    QCOMPARE(cellText(form, 1, Y::OnDay), QStringLiteral("------"));
+    QVERIFY(choose(form, 1, Y::OnYear, 4));
+    QCOMPARE(editor.work().yearlyAlarms[1][0].OnYear(), 4);
+    QCOMPARE(cellText(form, 1, Y::OnYear), QStringLiteral("2012"));
+    QCOMPARE(cell(form, 1, Y::OnYear).data(ParameterTableModel::ItemsRole).toStringList().last(),
+             QStringLiteral("2099"));
+    QVERIFY(!calendar->marked(2011, 12, 31));
+    QVERIFY(calendar->marked(2012, 1, 1));
+    QCOMPARE(calendar->scrollBar()->minimum(), 2009);
+    QCOMPARE(calendar->scrollBar()->maximum(), 2089);
+    calendar->scrollBar()->setValue(2089);
+    QCOMPARE(calendar->firstYearShown(), 2089);
+    QCOMPARE(editor.stack().count(), 5);
 }
 
 void ParameterWindowsTest::systemSettings()

@@ -7,6 +7,7 @@
 #include "editor/MainWindow.h"
 #include "editor/WorkEditCommand.h"
 #include "model/TimerRules.h"
+#include "tables/AlarmForms.h"
 #include "tables/CounterForms.h"
 #include "tables/IoForms.h"
 #include "tables/TimerForm.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QPainter>
 #include <QScreen>
+#include <QTabBar>
 #include <QTableView>
 #include <QTest>
 
@@ -95,6 +97,37 @@ void fillSample(Work &work)
     work.systemFlags[2].setLadderComment(text("PTC1 arızası"));
     work.systemFlags[2].setLadderCommentShown(1);
     work.TimeZoneIndex = 1;
+
+    // RTCWA1: office hours with a lunch break on weekdays, Saturday morning.
+    const auto channel = [&work](int c, int on, int off, std::initializer_list<int> days) {
+        WeeklyAlarmRecord &r = work.weeklyAlarms[0][std::size_t(c)];
+        r.setOnEnabled(1);
+        r.setOnTime(on);
+        r.setOffEnabled(1);
+        r.setOffTime(off);
+        for (int d : days)
+            r.setDays(d, 1);
+    };
+    channel(0, 8 * 60, 12 * 60, {1, 2, 3, 4, 5});
+    channel(1, 13 * 60, 17 * 60 + 30, {1, 2, 3, 4, 5});
+    channel(2, 9 * 60, 11 * 60 + 30, {6});
+    work.weeklyAlarms[0][2].setLcdProg(1);
+    work.weeklyAlarms[0][0].setLadderComment(text("Mesai"));
+    work.weeklyAlarms[0][0].setLadderCommentShown(1);
+    work.weeklyAlarms[0][0].setComment(text("Sabah"));
+
+    // RTCYA1: summer, every year; RTCYA2: the 1st to the 10th of every month from 2012.
+    YearlyAlarmRecord &summer = work.yearlyAlarms[0][0];
+    summer.setOnDay(15);
+    summer.setOnMonth(6);
+    summer.setOffDay(15);
+    summer.setOffMonth(9);
+    summer.setLadderComment(text("Yaz"));
+    summer.setLadderCommentShown(1);
+    YearlyAlarmRecord &monthly = work.yearlyAlarms[1][0];
+    monthly.setOnDay(1);
+    monthly.setOnYear(4);
+    monthly.setOffDay(10);
 }
 
 } // namespace
@@ -171,6 +204,20 @@ int main(int argc, char *argv[])
         PasswordFlagsForm form(context, &w);
         form.show();
         failures += !grabWindow(form, dir + QStringLiteral("/password-flags-window-tr.png"));
+    }
+    for (const auto &[flag, name] : {std::tuple{0, "en"}, std::tuple{1, "tr"}}) {
+        w.document().work().LanguageFlag = flag;
+        {
+            WeeklyAlarmsForm form(context, &w);
+            form.show();
+            failures += !grabWindow(form, dir + QStringLiteral("/weekly-alarms-window-%1.png").arg(QLatin1String(name)));
+        }
+        {
+            YearlyAlarmsForm form(context, &w);
+            form.tabs()->setCurrentIndex(flag);
+            form.show();
+            failures += !grabWindow(form, dir + QStringLiteral("/yearly-alarms-window-%1.png").arg(QLatin1String(name)));
+        }
     }
     // Every mode's diagram on one sheet, drawn straight into an image.
     QImage sheet(3 * 360, 4 * 180, QImage::Format_RGB32);
