@@ -1,6 +1,6 @@
 #include "CheckSyntax.h"
 
-#include "AnCmpFormats.h"
+#include "model/AnCmpFormats.h"
 #include "OperandUsage.h"
 
 #include <array>

@@ -102,9 +102,6 @@ constexpr std::array<Bilingual, WarningEntryCount> Entries = {{
 }};
 // clang-format on
 
-// Timer modes A..L as stored in Function.
-constexpr std::int32_t ModeB = 1, ModeE = 4, ModeJ = 9, ModeCount = 12;
-
 // Coil types of DQ, Aux and Scr coils.
 constexpr int CoilToggleOrTimed = 1, SetLatch = 2, ResetLatch = 3, SetPulse = 4, ResetPulse = 5;
 // Coil types of Tmr and Cnt coils: their inputs.
@@ -115,14 +112,8 @@ constexpr int CntCount = 0, CntReset = 1, CntDirection = 2;
 constexpr std::int32_t NoCondition = 0, FirstInputCondition = 2, LastInputCondition = 17;
 constexpr int SmEnableInput = 4; // SmAEn / SmBEn; SmAIn k is input k + 4
 
-// Time units of the timer ticks.
-constexpr std::int32_t UnitTmrTick1 = 7, UnitTmrTick2 = 8;
-
 // System flags.
 constexpr int SysErrRetention = 2, SysErrPTC1 = 3, SysErrPTC2 = 4, SysErrCommG1 = 6, SysErrRTC = 7;
-
-// Analog comparator parameter types.
-constexpr std::int32_t ParamPTC = 0, ParamAnIn = 1;
 
 // Backlight choices that switch with Aux48.
 constexpr std::int32_t SubScreenBackLightAux48 = 3, IOScreenBackLightAux48 = 2;
@@ -197,7 +188,7 @@ struct Checker
             if (coil && !contact && mode != ModeE)
                 add(9, n);
             // A mode out of A..L (a foreign file) has no inputs to judge.
-            if (mode < 0 || mode >= ModeCount)
+            if (mode < 0 || mode >= TimerModeCount)
                 continue;
             const char letter = static_cast<char>('A' + mode);
             const bool s = usage.coil(Kind::Tmr, n, TmrStart);
@@ -333,9 +324,9 @@ struct Checker
             if (!usage.contact(Kind::AnCmp, n))
                 continue;
             const AnalogComparatorRecord &r = work.analogComparators[static_cast<std::size_t>(n - 1)];
-            if (uses(r, ParamPTC, 1) && !usage.contact(Kind::Sys, SysErrPTC1))
+            if (uses(r, AnCmpPTC, 1) && !usage.contact(Kind::Sys, SysErrPTC1))
                 add(38, n);
-            if (uses(r, ParamPTC, 2) && !usage.contact(Kind::Sys, SysErrPTC2))
+            if (uses(r, AnCmpPTC, 2) && !usage.contact(Kind::Sys, SysErrPTC2))
                 add(39, n);
         }
     }
@@ -370,7 +361,7 @@ struct Checker
         for (int n = 1; n <= AnalogComparatorCount; ++n) {
             const AnalogComparatorRecord &r = work.analogComparators[static_cast<std::size_t>(n - 1)];
             if (usage.contact(Kind::AnCmp, n)
-                && (uses(r, ParamPTC, 2) || uses(r, ParamAnIn, 3) || uses(r, ParamAnIn, 4)))
+                && (uses(r, AnCmpPTC, 2) || uses(r, AnCmpAnIn, 3) || uses(r, AnCmpAnIn, 4)))
                 used = true;
         }
         if (used && !usage.contact(Kind::Sys, SysErrCommG1))

@@ -174,11 +174,13 @@ private:
     std::span<Byte> m_bytes;
 };
 
+// The controller's display form of a time unit: 1..5, one form for every
+// pulse unit, 0 for an unknown unit.
 int unitFormat(std::int32_t unit)
 {
-    if (unit >= 0 && unit <= 4)
+    if (unit >= UnitHundredths && unit <= UnitHours)
         return unit + 1;
-    if (unit >= 5 && unit <= 8)
+    if (isPulseUnit(unit))
         return 6;
     return 0;
 }

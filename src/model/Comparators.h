@@ -7,6 +7,32 @@
 
 namespace px3 {
 
+// Comparator operators, A op B (a counter comparator adds its offset to A).
+// Counter comparators have the first six; analog comparators also the two
+// hysteresis operators: (+) Hys switches on at B + H and off at B, (-) Hys
+// on at B - H and off at B.
+enum CompareOperator : std::int32_t {
+    OpGreater,
+    OpGreaterEqual,
+    OpEqual,
+    OpNotEqual,
+    OpLess,
+    OpLessEqual,
+    OpPlusHys,
+    OpMinusHys,
+};
+inline constexpr int CounterCompareOperatorCount = 6;
+inline constexpr int AnalogCompareOperatorCount = 8;
+
+// Operand types of a counter comparator: a counter's value, a counter's
+// preset, a counter comparator's own preset.
+enum CntCmpParameter : std::int32_t { CntCmpCnt = 0, CntCmpCntPrst = 1, CntCmpPrst = 2 };
+// Operand types of an analog comparator: a PTC input (whole degrees), a
+// 0-10 V input's reading, an analog comparator's preset.
+enum AnCmpParameter : std::int32_t { AnCmpPTC = 0, AnCmpAnIn = 1, AnCmpPrst = 2 };
+inline constexpr int ComparatorParameterCount = 3;
+inline constexpr int PtcCount = 2;
+
 struct CounterComparatorRecord : NotedRecord<156, 36, 40, 61>
 {
     enum : std::uint32_t {
@@ -28,7 +54,7 @@ struct CounterComparatorRecord : NotedRecord<156, 36, 40, 61>
     void setParamANo(std::int32_t v) { setI32(ParamANoOffset, v); }
     std::int32_t Offset() const { return i32(OffsetOffset); }
     void setOffset(std::int32_t v) { setI32(OffsetOffset, v); }
-    std::int32_t Operator() const { return i32(OperatorOffset); }
+    std::int32_t Operator() const { return i32(OperatorOffset); } // CompareOperator
     void setOperator(std::int32_t v) { setI32(OperatorOffset, v); }
     std::int32_t ParameterB() const { return i32(ParameterBOffset); }
     void setParameterB(std::int32_t v) { setI32(ParameterBOffset, v); }
@@ -74,7 +100,7 @@ struct AnalogComparatorRecord : NotedRecord<232, 32, 36, 57>
     void setParameterA(std::int32_t v) { setI32(ParameterAOffset, v); }
     std::int32_t ParamANo() const { return i32(ParamANoOffset); }
     void setParamANo(std::int32_t v) { setI32(ParamANoOffset, v); }
-    std::int32_t Operator() const { return i32(OperatorOffset); }
+    std::int32_t Operator() const { return i32(OperatorOffset); } // CompareOperator
     void setOperator(std::int32_t v) { setI32(OperatorOffset, v); }
     std::int32_t ParameterB() const { return i32(ParameterBOffset); }
     void setParameterB(std::int32_t v) { setI32(ParameterBOffset, v); }

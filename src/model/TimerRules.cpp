@@ -24,17 +24,9 @@ constexpr std::array<TimeUnitInfo, TimeUnitCount> Units = {{
 
 constexpr TimeUnitInfo ForeignUnit = {{"", ""}, "!99999;0;0", "#####", 65535};
 
-bool knownUnit(std::int32_t unit)
-{
-    return unit >= 0 && unit < TimeUnitCount;
-}
 bool knownMode(std::int32_t mode)
 {
     return mode >= 0 && mode < TimerModeCount;
-}
-bool minSecUnit(std::int32_t unit)
-{
-    return unit == 2 || unit == 3;
 }
 
 // clang-format off
@@ -93,23 +85,23 @@ EditMessage maximumRange(int head, std::int32_t unit)
 
 const TimeUnitInfo &timeUnitInfo(std::int32_t unit)
 {
-    return knownUnit(unit) ? Units[static_cast<std::size_t>(unit)] : ForeignUnit;
+    return isKnownTimeUnit(unit) ? Units[static_cast<std::size_t>(unit)] : ForeignUnit;
 }
 
 std::string timeUnitName(std::int32_t unit, Language lang)
 {
-    return knownUnit(unit) ? std::string(Units[static_cast<std::size_t>(unit)].name(lang)) : std::to_string(unit);
+    return isKnownTimeUnit(unit) ? std::string(Units[static_cast<std::size_t>(unit)].name(lang)) : std::to_string(unit);
 }
 
 std::int64_t timeEditDigits(std::int32_t unit, std::int32_t value)
 {
     const std::int64_t v = value;
-    return minSecUnit(unit) ? v / 60 * 100 + v % 60 : v;
+    return isTwoPartUnit(unit) ? v / 60 * 100 + v % 60 : v;
 }
 
 std::optional<std::int32_t> timeFromEditDigits(std::int32_t unit, std::int32_t digits)
 {
-    if (!minSecUnit(unit))
+    if (!isTwoPartUnit(unit))
         return digits;
     if (digits % 100 >= 60)
         return std::nullopt;
@@ -118,7 +110,7 @@ std::optional<std::int32_t> timeFromEditDigits(std::int32_t unit, std::int32_t d
 
 std::string timeValueText(std::int32_t unit, std::int32_t value)
 {
-    if (!knownUnit(unit))
+    if (!isKnownTimeUnit(unit))
         return std::to_string(value);
     return maskedEditText(timeUnitInfo(unit).editMask, timeEditDigits(unit, value));
 }
@@ -195,7 +187,7 @@ bool timerFieldNonDefault(const TimerRecord &t, TimerField f)
         return t.Retentive() != 0;
     // A unit no editor offers is as far from the default as a pulse unit.
     case TimerField::Unit:
-        return isPulseUnit(t.Unit()) || !knownUnit(t.Unit());
+        return isPulseUnit(t.Unit()) || !isKnownTimeUnit(t.Unit());
     case TimerField::TAMin:
         return t.tAMin() != 0;
     case TimerField::TAMax:
@@ -294,7 +286,7 @@ EditResult chooseTimerMode(TimerRecord &t, std::int32_t mode)
 
 EditResult chooseTimerUnit(TimerRecord &t, std::int32_t unit)
 {
-    if (!knownUnit(unit) || unit == t.Unit())
+    if (!isKnownTimeUnit(unit) || unit == t.Unit())
         return EditResult::ignored();
     const std::int32_t unitMax = timeUnitMaximum(unit);
     t.setUnit(unit);

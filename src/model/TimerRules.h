@@ -15,9 +15,6 @@
 
 namespace px3 {
 
-inline constexpr int TimeUnitCount = 9;
-inline constexpr int TimerModeCount = 12;
-
 struct TimeUnitInfo
 {
     Bilingual name;              // as the Unit column and its list show it
@@ -32,11 +29,6 @@ const TimeUnitInfo &timeUnitInfo(std::int32_t unit);
 inline std::int32_t timeUnitMaximum(std::int32_t unit)
 {
     return timeUnitInfo(unit).maximum;
-}
-// Units 5..8 count pulses of a fast input counter or a timer tick.
-inline bool isPulseUnit(std::int32_t unit)
-{
-    return unit >= 5 && unit <= 8;
 }
 std::string timeUnitName(std::int32_t unit, Language lang);
 
@@ -56,10 +48,10 @@ std::optional<std::int32_t> timeFromEditDigits(std::int32_t unit, std::int32_t d
 // "A:ON delay" ... ; a mode outside 0..11 is named by its number.
 std::string timerModeName(std::int32_t mode, Language lang);
 std::string timerModeDescription(std::int32_t mode, Language lang);
-// Modes I..L (8..11) run a second time tB.
+// Modes I..L run a second time tB.
 inline bool timerModeUsesTB(std::int32_t mode)
 {
-    return mode >= 8 && mode <= 11;
+    return mode >= ModeI && mode <= ModeL;
 }
 
 enum class TimerField {

@@ -13,17 +13,17 @@ namespace {
 bool compare(std::int32_t op, std::int64_t a, std::int64_t b)
 {
     switch (op) {
-    case 0:
+    case OpGreater:
         return a > b;
-    case 1:
+    case OpGreaterEqual:
         return a >= b;
-    case 2:
+    case OpEqual:
         return a == b;
-    case 3:
+    case OpNotEqual:
         return a != b;
-    case 4:
+    case OpLess:
         return a < b;
-    case 5:
+    case OpLessEqual:
         return a <= b;
     default:
         return false;
@@ -68,11 +68,11 @@ void Simulation::evaluateCounter(int n)
 const std::int32_t *Simulation::counterComparatorOperand(std::int32_t type, std::int32_t number) const
 {
     switch (type) {
-    case 0:
+    case CntCmpCnt:
         return number >= 1 && number <= CounterCount ? &m_counters[number].value : &m_zero;
-    case 1:
+    case CntCmpCntPrst:
         return number >= 1 && number <= CounterCount ? &m_counterConfig[number].preset : &m_zero;
-    case 2:
+    case CntCmpPrst:
         return number >= 1 && number <= CounterComparatorCount ? &m_counterComparatorPreset[number] : &m_zero;
     default:
         return &m_zero;
@@ -104,11 +104,11 @@ bool Simulation::evaluateCounterComparator(int n)
 const std::int32_t *Simulation::analogComparatorOperand(std::int32_t type, std::int32_t number) const
 {
     switch (type) {
-    case 0:
-        return number >= 1 && number <= 2 ? &m_ptc[static_cast<std::size_t>(number)] : &m_zero;
-    case 1:
+    case AnCmpPTC:
+        return number >= 1 && number <= PtcCount ? &m_ptc[static_cast<std::size_t>(number)] : &m_zero;
+    case AnCmpAnIn:
         return number >= 1 && number <= AnalogInputCount ? &m_analogReading[static_cast<std::size_t>(number)] : &m_zero;
-    case 2:
+    case AnCmpPrst:
         return number >= 1 && number <= AnalogComparatorCount ? &m_analogComparatorPreset[number] : &m_zero;
     default:
         return &m_zero;
@@ -138,13 +138,13 @@ bool Simulation::evaluateAnalogComparator(int n)
     EdgeBit &raw = m_analogRaw[n];
     std::uint8_t r = raw.state; // the hysteresis operators keep the last result in their band
     switch (c.op) {
-    case 6: // switches on at B + H, off at B
+    case OpPlusHys: // switches on at B + H, off at B
         if (a >= b + h)
             r = 1;
         if (a <= b)
             r = 0;
         break;
-    case 7: // switches on at B - H, off at B
+    case OpMinusHys: // switches on at B - H, off at B
         if (a <= b - h)
             r = 1;
         if (a >= b)

@@ -33,19 +33,14 @@ std::string counterLcd(std::int64_t v)
 int blankableZeros(std::int32_t unit)
 {
     switch (unit) {
-    case 0:
+    case UnitHundredths:
         return 1;
-    case 1:
+    case UnitTenths:
         return 2;
-    case 4:
+    case UnitHours:
         return 3;
-    case 5:
-    case 6:
-    case 7:
-    case 8:
-        return 4;
     default:
-        return 0;
+        return isPulseUnit(unit) ? 4 : 0;
     }
 }
 

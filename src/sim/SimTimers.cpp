@@ -7,12 +7,6 @@ namespace px3 {
 
 using namespace simdetail;
 
-namespace {
-
-enum Mode : std::int32_t { ModeA, ModeB, ModeC, ModeD, ModeE, ModeF, ModeG, ModeH, ModeI, ModeJ, ModeK, ModeL };
-
-} // namespace
-
 // --- timers -------------------------------------------------------------------------
 
 void Simulation::startTimer(int n, std::int32_t value)
@@ -150,9 +144,9 @@ void Simulation::evaluateTimer(int n)
 
 bool Simulation::pulseUnitMayAdvance(std::int32_t unit) const
 {
-    if (unit >= 0 && unit <= 4)
+    if (unit >= UnitHundredths && unit <= UnitHours)
         return true;
-    if (unit >= FirstPulseUnit && unit < FirstPulseUnit + PulseSourceCount)
+    if (isPulseUnit(unit))
         return m_pending[static_cast<std::size_t>(unit - FirstPulseUnit)] != 0;
     return false; // an unknown unit never advances
 }

@@ -26,8 +26,7 @@ inline constexpr int TicksPerSecond = 10;
 inline constexpr int PowerOnResetTicks = 5;
 inline constexpr int PasswordPulseTicks = 2;
 inline constexpr int MaxOperandNumber = 48;
-inline constexpr int PulseSourceCount = 4; // FstCnt1, FstCnt2, TmrTick1, TmrTick2
-inline constexpr int FirstPulseUnit = 5;   // timer units 5..8 count pulses of these sources
+inline constexpr int PulseSourceCount = 4; // FstCnt1, FstCnt2, TmrTick1, TmrTick2: the pulse units in order
 
 // A simulated signal with its edges, bytes 0/1.
 struct EdgeBit

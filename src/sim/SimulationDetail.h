@@ -32,13 +32,13 @@ struct UnitTiming
 inline UnitTiming unitTiming(std::int32_t unit)
 {
     switch (unit) {
-    case 0:
+    case UnitHundredths:
         return {1, 10};
-    case 2:
+    case UnitMinSec:
         return {10, 1};
-    case 3:
+    case UnitHrMin:
         return {600, 1};
-    case 4:
+    case UnitHours:
         return {36000, 1};
     default:
         return {1, 1};

@@ -1,7 +1,7 @@
 // The syntax check: rule order, the cell a wiring fault selects, the coil
 // combination rules, the composed texts and the LCD format rule.
 
-#include "check/AnCmpFormats.h"
+#include "model/AnCmpFormats.h"
 #include "check/CheckSyntax.h"
 #include "storage/FakeDialogs.h"
 
@@ -270,7 +270,7 @@ TEST(SyntaxCheck, AnalogComparatorLcdFormats)
     r.setOperator(0);
     EXPECT_FALSE(CheckAnCmpLCDFormats(*w));
 
-    r.setOperator(AnCmpPlusHys);
+    r.setOperator(OpPlusHys);
     AnCmpRowMarks expected{};
     expected[4] = true;
     EXPECT_EQ(anCmpLcdFormatMarks(*w), expected);
@@ -285,7 +285,7 @@ TEST(SyntaxCheck, AnalogComparatorLcdFormats)
     EXPECT_FALSE(CheckAnCmpLCDFormats(*w));
 
     // A PTC reads whole degrees.
-    r.setOperator(AnCmpMinusHys);
+    r.setOperator(OpMinusHys);
     r.setParameterB(AnCmpPTC);
     EXPECT_TRUE(CheckAnCmpLCDFormats(*w));
 

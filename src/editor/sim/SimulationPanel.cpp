@@ -454,7 +454,7 @@ void SimulationPanel::UpdateSimulationItems()
 
     // The fast counter area also serves timers that count its pulses.
     for (int f = 1; f <= FastCounterCount; ++f) {
-        const std::int32_t unit = 4 + f;
+        const std::int32_t unit = FirstPulseUnit + f - 1;
         const bool timed = std::ranges::any_of(m_timerNumbers, [&work, unit](int n) {
             return work.timers[std::size_t(n - 1)].Unit() == unit;
         });

@@ -28,7 +28,7 @@ AnCmpRowMarks anCmpLcdFormatMarks(const Work &work)
         const std::int32_t a = anCmpOperandLcdFormat(work, r.ParameterA(), r.ParamANo());
         const std::int32_t b = anCmpOperandLcdFormat(work, r.ParameterB(), r.ParamBNo());
         bool bad = a != b;
-        if (!bad && (r.Operator() == AnCmpPlusHys || r.Operator() == AnCmpMinusHys)) {
+        if (!bad && (r.Operator() == OpPlusHys || r.Operator() == OpMinusHys)) {
             const std::int32_t h = r.AnCmpHysNo();
             const std::int32_t hysFormat
                 = h >= 1 && h <= AnalogComparatorCount

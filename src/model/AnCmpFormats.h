@@ -5,17 +5,12 @@
 // same number of decimals. The comparator editor marks the offending rows;
 // the syntax check refuses simulation and download while any row is marked.
 
-#include "model/Work.h"
+#include "Work.h"
 
 #include <array>
 #include <cstdint>
 
 namespace px3 {
-
-// Parameter types and operators of an analog comparator record.
-enum AnCmpParameter : std::int32_t { AnCmpPTC = 0, AnCmpAnIn = 1, AnCmpPrst = 2 };
-inline constexpr std::int32_t AnCmpPlusHys = 6;
-inline constexpr std::int32_t AnCmpMinusHys = 7;
 
 // The LCD format (0, 1 or 2 decimals) of a comparator operand. A PTC reads
 // whole degrees. An unknown type or a number out of range (a foreign file)
