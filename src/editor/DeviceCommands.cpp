@@ -24,8 +24,8 @@ namespace px3 {
 
 namespace {
 
-// A new item of this menu; its caption is set here rather than in the caption
-// table, which holds the items of the original menu.
+// The one item of this menu made here rather than by the main window, so its
+// caption is kept here too instead of in the caption table.
 constexpr const char *CompareItem = "CompareDeviceMenuItem";
 constexpr Bilingual CompareCaption{"Compare with Device", "Cihazla Karşılaştır"};
 constexpr Bilingual NoPort{"(none)", "(yok)"};

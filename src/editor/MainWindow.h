@@ -113,7 +113,8 @@ private:
     void createMenus();
     void createGrid();
     QMenu *addMenu(QMenu *parent, const char *objectName);
-    // An item without a handler belongs to a window that does not exist yet and stays disabled.
+    // An item without a handler starts disabled; the part that serves it later
+    // (DeviceCommands for the Data Transfer menu) finds it by name and enables it.
     QAction *addItem(QMenu *menu, const char *objectName, void (MainWindow::*handler)() = nullptr);
     QAction *addItem(QMenu *menu, const char *objectName, std::function<void()> handler);
     QAction *addChoice(QMenu *menu, QAction *item);

@@ -8,7 +8,7 @@
 // Usage, from any editor that has the main window's stack:
 //
 //     WorkEditCommand::run(stack, document, tr("Timer preset"), [&](Work &w) {
-//         w.timer(n).settA(value);
+//         w.timer(n).setTA(value);
 //     });
 //
 // Undo back to the saved bytes makes the work unmodified again, because the

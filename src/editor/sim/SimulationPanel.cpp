@@ -632,7 +632,6 @@ void SimulationPanel::placeBoxes()
 
 void SimulationPanel::fillTimerCaptions()
 {
-    // UpdateTimerTypeCaptions, UpdatePresetACaptions, UpdatePresetBCaptions.
     const Work &work = m_sim->work();
     for (std::size_t r = 0; r < m_timerNumbers.size(); ++r) {
         const int n = m_timerNumbers[r];
@@ -649,7 +648,6 @@ void SimulationPanel::fillTimerCaptions()
 
 void SimulationPanel::fillCounterCaptions()
 {
-    // UpdateCounterIDCaptions, UpdateCounterTypeCaptions, UpdateCounterPresetCaptions.
     const Work &work = m_sim->work();
     for (std::size_t r = 0; r < m_counterNumbers.size(); ++r) {
         const int n = m_counterNumbers[r];
