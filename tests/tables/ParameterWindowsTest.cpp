@@ -159,6 +159,7 @@ private slots:
     void passwordEntries();
     void nextSimulationTakesTheSettings();
     void weeklyAlarmWindow();
+    void undoKeysInAnOpenBoxStayInTheBox();
     void yearlyAlarmWindow();
     void systemSettings();
     void maskedBoxShowsWhatItStores();
@@ -955,6 +956,43 @@ void ParameterWindowsTest::weeklyAlarmWindow()
     form.tabs()->setCurrentIndex(0);
     QCOMPARE(cellText(form, 1, W::OffTime), QStringLiteral("17:00"));
     QVERIFY(calendar->marked(Tue, at(9, 0)));
+    // The next simulation's clock drives RTCWA1 the same way (1 January 2024 is a Monday).
+    Simulation sim(editor.work());
+    sim.start();
+    sim.setClock(2024, 1, 1, at(9, 0));
+    sim.Timer1Timer();
+    QCOMPARE(sim.operand(Kind::RTCWA, 1).state, 1);
+    sim.setClock(2024, 1, 1, at(17, 0));
+    sim.Timer1Timer();
+    QCOMPARE(sim.operand(Kind::RTCWA, 1).state, 0);
+    sim.setClock(2024, 1, 6, at(9, 0));
+    sim.Timer1Timer();
+    QCOMPARE(sim.operand(Kind::RTCWA, 1).state, 0);
+}
+
+void ParameterWindowsTest::undoKeysInAnOpenBoxStayInTheBox()
+{
+    Editor editor;
+    TimerTickForm form(editor.context(), editor.window.get());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QApplication::setActiveWindow(&form);
+    QVERIFY(typeInto(form, 1, TimerTickForm::Comment, QStringLiteral("Tick"), "TextEditor"));
+    QCOMPARE(editor.stack().count(), 1);
+    auto *edit = openEditor<QLineEdit>(form, 2, TimerTickForm::Comment, "TextEditor");
+    QVERIFY(edit);
+    QTest::keyClicks(edit, QStringLiteral("Pump on"));
+    // Alt+Backspace (the window's Undo) deletes a word in the box; the step stays.
+    QTest::keyClick(edit, Qt::Key_Backspace, Qt::AltModifier);
+    QCOMPARE(edit->text(), QStringLiteral("Pump "));
+    form.undoAction()->trigger(); // as its shortcut would, with the box focused
+    QCOMPARE(editor.stack().index(), 1);
+    QCOMPARE(cp1254ToUtf8(editor.work().timerTicks[0].Comment()), std::string("Tick"));
+    QCOMPARE(edit->text(), QStringLiteral("Pump on"));
+    // Done stores what the box shows.
+    QTest::mouseClick(form.doneButton(), Qt::LeftButton);
+    QCOMPARE(cp1254ToUtf8(editor.work().timerTicks[1].Comment()), std::string("Pump on"));
+    QCOMPARE(editor.stack().count(), 2);
 }
 
 void ParameterWindowsTest::yearlyAlarmWindow()
