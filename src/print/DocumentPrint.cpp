@@ -8,6 +8,8 @@
 #include "tables/ParameterForm.h"
 #include "tables/ParameterWindows.h"
 
+#include <QTabBar>
+
 #include <array>
 
 namespace px3 {
@@ -35,6 +37,37 @@ void printTable(PrintSession &s, const PrintSection &section, const Document &do
     s.PrintGridTable(grid, section.topOffset, 1, grid.rowCount() + 1);
 }
 
+// The eight alarms of a clock alarm window on one page: for each tab its
+// title ("Weekly Alarms - RTCWA1") and its grid, the blocks spaced by the
+// grid's height. A title's top y is i title spacings L and i - 1 grids down;
+// the grid follows at the offset y - 0.4 L (first) or y - 0.5 L, taken in the
+// divisor in force before the alarm's own is set.
+void printAlarms(PrintSession &s, const PrintSection &section, const Document &document, const PrintRequest &)
+{
+    const TableContext context{const_cast<Document *>(&document)};
+    const auto window = createParameterWindow(section.menuItem, context, nullptr);
+    QTabBar *tabs = window ? window->tabs() : nullptr;
+    if (!PX3_CHECK(tabs != nullptr))
+        return;
+    const ParameterTableModel &grid = *window->model();
+    s.PrintPageHeader();
+    s.SetTitleFont();
+    const int spacing = 2 * s.textHeight();
+    const int gridRows = grid.rowCount() + 1; // with the header
+    for (int i = 1; i <= tabs->count(); ++i) {
+        tabs->setCurrentIndex(i - 1);
+        window->UpdateCells();
+        const int y = s.top() + i * spacing + s.scaleToPage((i - 1) * gridRows * 19);
+        // Every title in the size of the first, whatever the tables' divisor.
+        const int divisor = s.divisor();
+        s.setDivisor(PrintSession::DefaultDivisor);
+        s.printTitleAt(window->windowTitle() + QStringLiteral(" - ") + tabs->tabText(i - 1), y);
+        const int top = int(std::int64_t(y - spacing * (i == 1 ? 4 : 5) / 10) * divisor / s.width());
+        s.setDivisor(section.divisor);
+        s.PrintGridTable(grid, top, 1, grid.rowCount() + 1);
+    }
+}
+
 const std::array<PrintSection, PrintSectionCount> Sections = {{
     {.number = 1, .message = 198, .print = printLadder},
     {.number = 2, .message = 29, .menuItem = "DiscreteInputsMenuItem", .divisor = 700, .topOffset = 53},
@@ -56,8 +89,8 @@ const std::array<PrintSection, PrintSectionCount> Sections = {{
     {.number = 18, .message = 106},
     {.number = 19, .message = 209, .menuItem = "PswdMenuItem", .divisor = 650, .topOffset = 50},
     {.number = 20, .message = 207, .menuItem = "CfgFlgMenuItem", .divisor = 650, .topOffset = 50},
-    {.number = 21, .message = 224},
-    {.number = 22, .message = 228},
+    {.number = 21, .message = 224, .menuItem = "WeeklyAlarmsMenuItem", .divisor = 880, .print = printAlarms},
+    {.number = 22, .message = 228, .menuItem = "YearlyAlarmsMenuItem", .divisor = 910, .print = printAlarms},
     {.number = 23, .message = 10, .menuItem = "TimersMenuItem", .divisor = 1010, .topOffset = 56},
     {.number = 24, .message = 149, .secondMessage = 151, .divisor = 1010, .topOffset = 56},
     {.number = 25, .message = 131, .text = {"Sm_A Table", "Sm_A Tablosu"}, .divisor = 1000, .topOffset = 55},
@@ -85,7 +118,7 @@ QString PrintSection::caption(Language lang) const
 
 bool PrintSection::available() const
 {
-    return print != nullptr || (!menuItem.empty() && hasParameterWindow(menuItem));
+    return menuItem.empty() ? print != nullptr : hasParameterWindow(menuItem);
 }
 
 std::span<const PrintSection> printSections()

@@ -136,7 +136,13 @@ void PrintSession::PrintPageHeader()
 void PrintSession::PrintPageTitle(const QString &text)
 {
     SetTitleFont();
-    textOut(m_x0 + (m_w - textWidth(text)) / 2, m_y0 + textHeight(), text);
+    printTitleAt(text, m_y0 + textHeight());
+}
+
+void PrintSession::printTitleAt(const QString &text, int y)
+{
+    SetTitleFont();
+    textOut(m_x0 + (m_w - textWidth(text)) / 2, y, text);
 }
 
 void PrintSession::PrintGridTable(const ParameterTableModel &grid, int topOffset, int firstRow, int endRow)

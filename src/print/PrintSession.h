@@ -68,6 +68,8 @@ public:
     // number centred at the bottom; then the counter goes on.
     void PrintPageHeader();
     void PrintPageTitle(const QString &text);
+    // A title in the title font, centred, its top at y.
+    void printTitleAt(const QString &text, int y);
     // Header row (grid row 0) and records firstRow .. endRow - 1 (1-based) of a
     // window's grid as a ruled table, centred, topOffset layout units below
     // the top margin. Cell texts as the grid shows them, clipped to their cells.

@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -115,6 +116,47 @@ QByteArray fileHash(const QString &path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
                                        : QByteArray();
+}
+
+// Blanks and ligatures are the reader's: text compared without them.
+QString squeeze(QString t)
+{
+    return t.normalized(QString::NormalizationForm_KC).remove(QRegularExpression(QStringLiteral("\\s")));
+}
+
+// pdftotext reads each printed table row as one text line.
+QStringList printedLines(const QString &pdfPath, int page)
+{
+    QStringList lines;
+    for (const QString &line : pdf::text(pdfPath, page).split(QLatin1Char('\n')))
+        lines.append(squeeze(line));
+    return lines;
+}
+
+// The header and the rows of a window's grid as the window shows them, cells joined.
+QStringList gridLines(const ParameterTableModel &grid)
+{
+    QStringList lines;
+    for (int r = -1; r < grid.rowCount(); ++r) {
+        QString line;
+        for (int c = 0; c < grid.columnCount(); ++c)
+            line += r < 0 ? grid.headerData(c, Qt::Horizontal).toString() : grid.data(grid.index(r, c)).toString();
+        lines.append(squeeze(line));
+    }
+    return lines;
+}
+
+// Whether every expected line is printed, one after the other.
+bool inOrder(const QStringList &printed, const QStringList &expected)
+{
+    qsizetype at = 0;
+    for (const QString &line : expected) {
+        at = printed.indexOf(line, at);
+        if (at < 0)
+            return false;
+        ++at;
+    }
+    return true;
 }
 
 struct CliRun
@@ -286,34 +328,44 @@ private slots:
             const QString out = path(QStringLiteral("table-%1-%2.pdf").arg(section).arg(int(lang)));
             QCOMPARE(printPdf(doc, out, {sections({section}), 1, 256}).pages, 1);
             QCOMPARE(pdf::landscape(out, 1), landscape);
-            // pdftotext reads each printed row as one text line: compare them
-            // with the window's rows, cell texts joined (blanks and ligatures
-            // are the reader's).
-            const auto squeeze = [](QString t) {
-                return t.normalized(QString::NormalizationForm_KC).remove(QRegularExpression(QStringLiteral("\\s")));
-            };
-            QStringList printed;
-            for (const QString &line : pdf::text(out, 1).split(QLatin1Char('\n')))
-                printed.append(squeeze(line));
             const TableContext context{&doc};
             const auto window = createParameterWindow(menuItem.toStdString(), context, nullptr);
-            QVERIFY(printed.contains(squeeze(window->windowTitle())));
-            const ParameterTableModel &grid = *window->model();
-            const auto row = [&](int r) {
-                QStringList cells;
-                for (int c = 0; c < grid.columnCount(); ++c) {
-                    const QString t = r < 0 ? grid.headerData(c, Qt::Horizontal).toString()
-                                            : grid.data(grid.index(r, c)).toString();
-                    if (!t.isEmpty())
-                        cells.append(t);
-                }
-                return squeeze(cells.join(QString()));
-            };
-            int found = 0;
-            for (int r = -1; r < grid.rowCount(); ++r)
-                found += printed.contains(row(r));
-            QVERIFY2(found == grid.rowCount() + 1, qPrintable(printed.join(QLatin1Char('\n'))));
+            QStringList expected{squeeze(window->windowTitle())};
+            expected += gridLines(*window->model());
+            const QStringList printed = printedLines(out, 1);
+            QVERIFY2(inOrder(printed, expected), qPrintable(printed.join(QLatin1Char('\n'))));
         }
+    }
+
+    // Each alarm of a clock alarm window under its title, all eight on one page.
+    void alarmSections()
+    {
+        Document doc(m_dialogs);
+        fillWork(doc.work());
+        doc.work().weeklyAlarms[4][1].setComment(utf8ToCp1254("Fifth alarm, channel two"));
+        doc.work().weeklyAlarms[4][1].setOnEnabled(1);
+        doc.work().weeklyAlarms[4][1].setOnTime(7 * 60 + 30);
+        doc.work().yearlyAlarms[7][0].setComment(utf8ToCp1254("Eighth yearly alarm"));
+        const QString out = path(QStringLiteral("alarms.pdf"));
+        QCOMPARE(printPdf(doc, out, {sections({21, 22}), 1, 256}).pages, 2);
+        for (const auto &[page, menuItem] :
+             {std::pair{1, "WeeklyAlarmsMenuItem"}, std::pair{2, "YearlyAlarmsMenuItem"}}) {
+            const TableContext context{&doc};
+            const auto window = createParameterWindow(menuItem, context, nullptr);
+            QTabBar *tabs = window->tabs();
+            QVERIFY(tabs && tabs->count() == 8);
+            QStringList expected;
+            for (int i = 0; i < tabs->count(); ++i) {
+                tabs->setCurrentIndex(i);
+                expected.append(squeeze(window->windowTitle() + QStringLiteral(" - ") + tabs->tabText(i)));
+                expected += gridLines(*window->model());
+            }
+            const QStringList printed = printedLines(out, page);
+            QVERIFY2(inOrder(printed, expected), qPrintable(printed.join(QLatin1Char('\n'))));
+        }
+        QVERIFY(pdf::text(out, 1).contains(QStringLiteral("Fifth alarm, channel two")));
+        QVERIFY(pdf::text(out, 1).contains(QStringLiteral("07:30")));
+        QVERIFY(pdf::text(out, 2).contains(QStringLiteral("Eighth yearly alarm")));
     }
 
     // The contact and coil of line 1 on the page match the pictures of the
