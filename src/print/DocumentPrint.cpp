@@ -31,10 +31,22 @@ void printTable(PrintSession &s, const PrintSection &section, const Document &do
         return;
     window->UpdateLanguage();
     const ParameterTableModel &grid = *window->model();
+    const QString title = window->windowTitle();
+    const int rows = grid.rowCount();
+    const int firstPart = section.breakAfter > 0 ? std::min(rows, section.breakAfter) : rows;
     s.PrintPageHeader();
-    s.PrintPageTitle(window->windowTitle());
+    s.PrintPageTitle(title);
     s.setDivisor(section.divisor);
-    s.PrintGridTable(grid, section.topOffset, 1, grid.rowCount() + 1);
+    s.PrintGridTable(grid, section.topOffset, 1, firstPart + 1);
+    if (firstPart == rows)
+        return;
+    // The rest under the header and title again, those in the page's own size.
+    s.newPage();
+    s.setDivisor(PrintSession::DefaultDivisor);
+    s.PrintPageHeader();
+    s.PrintPageTitle(title);
+    s.setDivisor(section.divisor);
+    s.PrintGridTable(grid, section.topOffset, firstPart + 1, rows + 1);
 }
 
 // The eight alarms of a clock alarm window on one page: for each tab its
@@ -93,8 +105,18 @@ const std::array<PrintSection, PrintSectionCount> Sections = {{
     {.number = 22, .message = 228, .menuItem = "YearlyAlarmsMenuItem", .divisor = 910, .print = printAlarms},
     {.number = 23, .message = 10, .menuItem = "TimersMenuItem", .divisor = 1010, .topOffset = 56},
     {.number = 24, .message = 149, .secondMessage = 151, .divisor = 1010, .topOffset = 56},
-    {.number = 25, .message = 131, .text = {"Sm_A Table", "Sm_A Tablosu"}, .divisor = 1000, .topOffset = 55},
-    {.number = 26, .message = 132, .text = {"Sm_B Table", "Sm_B Tablosu"}, .divisor = 1000, .topOffset = 55},
+    {.number = 25,
+     .message = 131,
+     .text = {"Sm_A Table", "Sm_A Tablosu"},
+     .divisor = 1000,
+     .topOffset = 55,
+     .breakAfter = 32},
+    {.number = 26,
+     .message = 132,
+     .text = {"Sm_B Table", "Sm_B Tablosu"},
+     .divisor = 1000,
+     .topOffset = 55,
+     .breakAfter = 32},
     {.number = 27, .message = 171, .secondMessage = 151, .divisor = 980, .topOffset = 54},
     {.number = 28, .message = 86},
 }};

@@ -51,6 +51,8 @@ struct PrintSection
     std::string_view menuItem = {};
     int divisor = 800;
     int topOffset = 0;
+    // A table longer than a page: records after this one go on a new page.
+    int breakAfter = 0;
     // A section with pages of its own (the ladder diagram).
     SectionPrinter print = nullptr;
 
