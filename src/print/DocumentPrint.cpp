@@ -162,6 +162,12 @@ SectionSet availableSections()
     return set;
 }
 
+void printSection(PrintSession &session, const PrintSection &section, const Document &document,
+                  const PrintRequest &request)
+{
+    (section.print ? section.print : printTable)(session, section, document, request);
+}
+
 std::expected<PrintOutcome, QString> printDocument(PrintJobs &jobs, const Document &document, const QString &caption,
                                                    const PrintRequest &request, QDate date)
 {
@@ -181,7 +187,7 @@ std::expected<PrintOutcome, QString> printDocument(PrintJobs &jobs, const Docume
             }
             printed = true;
             session.SetPageGeometry();
-            (section.print ? section.print : printTable)(session, section, document, request);
+            printSection(session, section, document, request);
         }
         session.endJob();
         if (!landscape)

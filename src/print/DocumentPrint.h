@@ -68,6 +68,11 @@ const PrintSection &printSection(int number);
 // Every section this build can print.
 SectionSet availableSections();
 
+// Prints one section from the current page of a running job (the geometry
+// set), starting new pages as it needs them.
+void printSection(PrintSession &session, const PrintSection &section, const Document &document,
+                  const PrintRequest &request);
+
 struct PrintOutcome
 {
     int pages = 0; // pages drawn, both jobs

@@ -11,6 +11,7 @@
 #include "print/DocumentPrint.h"
 #include "print/LadderPrint.h"
 #include "print/PrintJobs.h"
+#include "print/PrintSession.h"
 #include "storage/Document.h"
 #include "tables/ParameterForm.h"
 #include "tables/ParameterWindows.h"
@@ -335,6 +336,36 @@ private slots:
             const QStringList printed = printedLines(out, 1);
             QVERIFY2(inOrder(printed, expected), qPrintable(printed.join(QLatin1Char('\n'))));
         }
+    }
+
+    // A table that breaks after a record goes on on a second page under the
+    // header and title again, the header row repeated.
+    void tableBreak()
+    {
+        Document doc(m_dialogs);
+        fillWork(doc.work());
+        const QString out = path(QStringLiteral("break.pdf"));
+        PdfJobs jobs(out);
+        PrintSession session(jobs, QStringLiteral("caption"), Language::English);
+        QVERIFY(session.beginJob(QPageLayout::Landscape));
+        session.SetPageGeometry();
+        PrintSection timers = printSection(23);
+        timers.breakAfter = 20;
+        printSection(session, timers, doc, {});
+        session.endJob();
+        QVERIFY(jobs.finish());
+        QCOMPARE(pdf::pageCount(out), 2);
+        QCOMPARE(session.pageCounter(), 3);
+
+        const TableContext context{&doc};
+        const auto window = createParameterWindow("TimersMenuItem", context, nullptr);
+        const QStringList rows = gridLines(*window->model());
+        const QString title = squeeze(window->windowTitle());
+        QVERIFY(inOrder(printedLines(out, 1), QStringList{title} + rows.mid(0, 21)));
+        QVERIFY(!printedLines(out, 1).contains(rows[21]));
+        QVERIFY(inOrder(printedLines(out, 2), QStringList{title, rows[0]} + rows.mid(21)));
+        QVERIFY(!printedLines(out, 2).contains(rows[20]));
+        QVERIFY(pdf::text(out, 2).contains(QStringLiteral("2. Page")));
     }
 
     // Each alarm of a clock alarm window under its title, all eight on one page.
