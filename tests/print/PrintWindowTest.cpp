@@ -14,7 +14,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -166,6 +169,27 @@ private slots:
         QVERIFY(!QFile::exists(refused));
         QVERIFY(again.isVisible());
         QCOMPARE(again.endRowEdit()->text(), QStringLiteral("256"));
+    }
+
+    // Printer Setup is the system's print dialog over the window's printer.
+    void printerSetup()
+    {
+        Document doc(m_dialogs);
+        doc.work().LanguageFlag = 0;
+        PrintRows rows;
+        TPrintDocForm form(doc, QStringLiteral("caption"), rows);
+        form.show();
+        QVERIFY(form.printerLabel()->text().startsWith(QStringLiteral("Selected Printer: ")));
+        QPrinter *shown = nullptr;
+        QTimer::singleShot(0, [&] {
+            if (auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget())) {
+                shown = dialog->printer();
+                dialog->reject();
+            }
+        });
+        form.printerSetupButton()->click();
+        QCOMPARE(shown, &form.printer());
+        QVERIFY(form.isVisible());
     }
 
     // File > Print opens the window over the main window's work and caption.
