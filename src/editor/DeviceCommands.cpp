@@ -1,5 +1,6 @@
 #include "DeviceCommands.h"
 
+#include "CalibrationForm.h"
 #include "Captions.h"
 #include "LadderDrawGrid.h"
 #include "LadderModel.h"
@@ -13,11 +14,14 @@
 #include <QDateTime>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QSettings>
 
+#include <memory>
 #include <optional>
 
 namespace px3 {
@@ -29,6 +33,14 @@ namespace {
 constexpr const char *CompareItem = "CompareDeviceMenuItem";
 constexpr Bilingual CompareCaption{"Compare with Device", "Cihazla Karşılaştır"};
 constexpr Bilingual NoPort{"(none)", "(yok)"};
+
+constexpr Bilingual NoCodes{
+    "Calibration needs its two access codes, which are not configured on this computer. Set the environment "
+    "variables PX3_CALIBRATION_CODE1 and PX3_CALIBRATION_CODE2, or the keys code1 and code2 of the [calibration] "
+    "section in %1, to eight letters or digits each, and choose Calibration again.",
+    "Kalibrasyon için gereken iki erişim şifresi bu bilgisayarda tanımlı değil. PX3_CALIBRATION_CODE1 ve "
+    "PX3_CALIBRATION_CODE2 ortam değişkenlerini ya da %1 dosyasındaki [calibration] bölümünün code1 ve code2 "
+    "anahtarlarını sekizer harf veya rakam olarak tanımlayıp Kalibrasyon'u yeniden seçin."};
 
 // Repaints at most this often while the bar moves; shows and hides at once.
 constexpr qint64 RepaintIntervalMs = 30;
@@ -69,6 +81,13 @@ DeviceCommands::DeviceCommands(MainWindow &window, QMenu *dataTransferMenu)
     take("EraseSoftwareMenuItem", &DeviceCommands::EraseSoftwareMenuItemClick);
     take("CheckDeviceMenuItem", &DeviceCommands::CheckDeviceMenuItemClick);
     QAction *reset = take("ResetDeviceMenuItem", &DeviceCommands::ResetDeviceMenuItemClick);
+    take("CalibrationMenuItem", &DeviceCommands::CalibrationMenuItemClick);
+    m_askCode = [this](int level) {
+        const QString prompt = level == 1 ? QStringLiteral("1.Seviye Şifre / Enter 1.Level Password")
+                                          : QStringLiteral("2.Seviye Şifre / Enter 2.Level Password");
+        return QInputDialog::getText(&m_window, QStringLiteral("Kalibrasyon / Calibration"), prompt,
+                                     QLineEdit::Password);
+    };
 
     m_compare = new QAction(m_menu);
     m_compare->setObjectName(QString::fromLatin1(CompareItem));
@@ -251,6 +270,55 @@ void DeviceCommands::CompareDeviceMenuItemClick()
 {
     const Work &work = m_window.document().work();
     run([&work](DeviceEnvironment &env) { VerifyDevice(work, speedFromSetting(work.CommSpeed), env); });
+}
+
+namespace {
+
+// ~/.config/px3/px3-editor.ini on Linux.
+std::unique_ptr<QSettings> userSettings()
+{
+    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("px3"),
+                                       QStringLiteral("px3-editor"));
+}
+
+} // namespace
+
+QString DeviceCommands::settingsFile() { return userSettings()->fileName(); }
+
+std::optional<AccessCodes> DeviceCommands::calibrationCodes()
+{
+    if (auto codes = accessCodesFromEnvironment())
+        return codes;
+    const auto settings = userSettings();
+    AccessCodes codes{settings->value(QStringLiteral("calibration/code1")).toString().toStdString(),
+                      settings->value(QStringLiteral("calibration/code2")).toString().toStdString()};
+    if (!isAccessCode(codes.first) || !isAccessCode(codes.second))
+        return std::nullopt;
+    return codes;
+}
+
+void DeviceCommands::CalibrationMenuItemClick()
+{
+    if (m_busy)
+        return;
+    const Language lang = m_window.document().language();
+    const std::optional<AccessCodes> codes = calibrationCodes();
+    if (!codes) {
+        const QString text = QString::fromUtf8(NoCodes(lang).data(), qsizetype(NoCodes(lang).size())).arg(settingsFile());
+        m_window.dialogs().ShowLadderMessageText(text.toStdString(), MsgInformation, BtnOk, 1);
+        return;
+    }
+    // A wrong answer ends the command without a word.
+    if (!accessCodeMatches(codes->first, m_askCode(1).toStdString()))
+        return;
+    if (!accessCodeMatches(codes->second, m_askCode(2).toStdString()))
+        return;
+    m_busy = true;
+    QtSerialPort port;
+    CalibrationForm form(port, portPath(), m_window.dialogs(), &m_window);
+    form.exec();
+    m_busy = false;
+    afterOperation();
 }
 
 } // namespace px3

@@ -7,12 +7,16 @@
 // progress bar with its label. COM1..COM4 are mapped to device paths here, and
 // the port submenu shows the mapping.
 
+#include "device/Calibration.h"
 #include "device/Operations.h"
 #include "device/SerialPort.h"
 
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+
+#include <functional>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -49,6 +53,18 @@ public:
     void CheckDeviceMenuItemClick();
     void ResetDeviceMenuItemClick();
     void CompareDeviceMenuItemClick();
+    // The two access codes, then the calibration window; without configured
+    // codes a message says how to configure them.
+    void CalibrationMenuItemClick();
+
+    // Asks for one access code (level 1 or 2); empty when cancelled. Tests
+    // answer in place of the input box.
+    using CodeAsker = std::function<QString(int level)>;
+    void setCodeAsker(CodeAsker asker) { m_askCode = std::move(asker); }
+    // The codes from PX3_CALIBRATION_CODE1/2, else from the settings file.
+    static std::optional<AccessCodes> calibrationCodes();
+    // The settings file that may hold the codes.
+    static QString settingsFile();
 
     bool busy() const { return m_busy; }
     QProgressBar *progressBar() const { return m_bar; }
@@ -79,6 +95,7 @@ private:
     bool m_busy = false;
     bool m_blocked = false;
     QElapsedTimer m_repaintClock;
+    CodeAsker m_askCode;
 };
 
 } // namespace px3

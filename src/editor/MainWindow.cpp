@@ -2,6 +2,7 @@
 
 #include "AboutForm.h"
 #include "Captions.h"
+#include "ConversionForm.h"
 #include "DateTimeSettingsForm.h"
 #include "DeviceCommands.h"
 #include "LadderDrawGrid.h"
@@ -290,7 +291,10 @@ void MainWindow::createMenus()
 
     m_miscellaneousMenu = addMenu(nullptr, "MiscellaneousMenu");
     addItem(m_miscellaneousMenu, "AboutMenuItem", &MainWindow::AboutMenuItemClick);
-    addItem(m_miscellaneousMenu, "_4_20mA_ConversionMenuItem");
+    addItem(m_miscellaneousMenu, "_4_20mA_ConversionMenuItem", [this] {
+        ConversionForm form(this);
+        form.exec();
+    });
 }
 
 void MainWindow::createGrid()

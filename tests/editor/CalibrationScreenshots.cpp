@@ -1,0 +1,72 @@
+// Renders the screenshots of the calibration window (a run against the
+// virtual controller, in English and in Turkish) and of the 4-20 mA
+// calculator (as it opens, and with a result out of range). Run it on an X
+// server: xvfb-run -a px3_calibration_screenshots DIR
+
+#include "PtyEmulator.h"
+#include "device/qt/QtSerialPort.h"
+#include "editor/CalibrationForm.h"
+#include "editor/ConversionForm.h"
+#include "storage/FakeDialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
+
+#include <atomic>
+#include <thread>
+
+using namespace px3;
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
+    QDir().mkpath(dir);
+
+    auto created = px3cli::PtyEmulator::create({});
+    if (!created)
+        return 1;
+    std::unique_ptr<px3cli::PtyEmulator> emulator = std::move(*created);
+    std::atomic<bool> stop = false;
+    std::thread serving([&] { emulator->serve(stop); });
+
+    int failures = 0;
+    for (const Language lang : {Language::English, Language::Turkish}) {
+        QtSerialPort port;
+        FakeDialogs dialogs;
+        dialogs.lang = lang;
+        CalibrationForm form(port, emulator->path(), dialogs);
+        form.show();
+        form.startButton()->click();
+        form.relaysOnButton()->setChecked(true);
+        form.clockOutButton()->click();
+        form.tdb0Button()->click();
+        form.frequencyEdit()->setText(QStringLiteral("3276700"));
+        form.calibrateButton()->click();
+        QTest::qWait(1000);
+        const QString name = lang == Language::English ? QStringLiteral("en") : QStringLiteral("tr");
+        failures += !form.grab().save(dir + QStringLiteral("/calibration-window-%1.png").arg(name));
+        form.stopButton()->click();
+    }
+    stop = true;
+    serving.join();
+
+    {
+        ConversionForm form;
+        form.show();
+        QTest::qWait(300);
+        failures += !form.grab().save(dir + QStringLiteral("/conversion-calculator.png"));
+        form.digitBar(4)->setValue(1);
+        form.digitBar(5)->setValue(0);
+        form.digitBar(8)->setValue(2);
+        form.digitBar(9)->setValue(0);
+        QTest::qWait(300);
+        failures += !form.grab().save(dir + QStringLiteral("/conversion-calculator-limit.png"));
+    }
+    return failures == 0 ? 0 : 1;
+}
