@@ -53,11 +53,11 @@ ConversionForm::ConversionForm(QWidget *parent) : QDialog(parent)
         const ConversionBar &spec = ConversionBars[index];
         auto *bar = new QScrollBar(Qt::Vertical, this);
         bar->setObjectName(QStringLiteral("ScrollBar%1").arg(index + 1));
-        bar->setRange(spec.minimum, spec.maximum);
-        bar->setValue(spec.initial);
-        // Up counts up.
-        bar->setInvertedAppearance(true);
-        bar->setInvertedControls(true);
+        // The bar runs from -maximum at the top to -minimum at the bottom, so
+        // that up counts up.
+        bar->setRange(-spec.maximum, -spec.minimum);
+        bar->setValue(-spec.initial);
+        bar->setPageStep(1);
         bar->setFixedHeight(60);
         auto *digit = new QLabel(this);
         digit->setObjectName(QStringLiteral("DigitLabel%1").arg(index + 1));
@@ -152,18 +152,22 @@ void ConversionForm::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
+int ConversionForm::digit(int index) const { return -m_bars[index]->value(); }
+
+void ConversionForm::setDigit(int index, int value) { m_bars[index]->setValue(-value); }
+
 ConversionDigits ConversionForm::digits() const
 {
     ConversionDigits d{};
     for (int i = 0; i < ConversionDigitCount; ++i)
-        d[i] = m_bars[i]->value();
+        d[i] = digit(i);
     return d;
 }
 
 void ConversionForm::showDigit(int index)
 {
     // Bars 5 and 9 give the sign or the thousand.
-    const int value = m_bars[index]->value();
+    const int value = digit(index);
     m_digits[index]->setText(index == 4 || index == 8 ? QString::fromLatin1(signDigitText(value))
                                                       : QString::number(value));
 }

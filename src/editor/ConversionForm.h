@@ -28,7 +28,10 @@ public:
     // Recomputes the results from the bars (the timer's work).
     void Timer1Timer();
 
-    QScrollBar *digitBar(int index) const { return m_bars[index]; } // 0..11
+    // Digits 0..11 (bars 1..12), as the bars show them.
+    int digit(int index) const;
+    void setDigit(int index, int value);
+    QScrollBar *digitBar(int index) const { return m_bars[index]; }
     QLabel *digitLabel(int index) const { return m_digits[index]; }
     QLabel *zeroVoltLabel() const { return m_zeroVolt; }
     QLabel *tenVoltLabel() const { return m_tenVolt; }

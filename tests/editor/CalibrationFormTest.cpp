@@ -248,10 +248,10 @@ private slots:
         QCOMPARE(form.digitLabel(4)->text(), QStringLiteral("-"));
 
         // 4 mA: 0; 20 mA: 1000. A digit's label follows at once, the results at the tick.
-        form.digitBar(4)->setValue(1);
-        form.digitBar(5)->setValue(0);
-        form.digitBar(8)->setValue(2);
-        form.digitBar(9)->setValue(0);
+        form.setDigit(4, 1);
+        form.setDigit(5, 0);
+        form.setDigit(8, 2);
+        form.setDigit(9, 0);
         QCOMPARE(form.digitLabel(4)->text(), QStringLiteral("0"));
         QCOMPARE(form.digitLabel(8)->text(), QStringLiteral("1"));
         QCOMPARE(form.tenVoltLabel()->text(), QStringLiteral("518"));
@@ -263,8 +263,16 @@ private slots:
         QVERIFY(form.zeroVoltLimitLabel()->isHidden());
         QVERIFY(!form.zeroVoltLabel()->styleSheet().contains(QStringLiteral("red")));
 
+        // The up arrow counts a digit up; a bar stops at its range.
+        form.digitBar(1)->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        QCOMPARE(form.digitLabel(1)->text(), QStringLiteral("1"));
+        form.digitBar(0)->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        QCOMPARE(form.digit(0), 5);
+        form.digitBar(1)->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        QCOMPARE(form.digit(1), 0);
+
         // Equal values at 4 and 20 mA: both results are that value.
-        form.digitBar(8)->setValue(1);
+        form.setDigit(8, 1);
         QTRY_COMPARE(form.tenVoltLabel()->text(), QStringLiteral("0"));
         QCOMPARE(form.zeroVoltLabel()->text(), QStringLiteral("0"));
         QVERIFY(form.tenVoltLimitLabel()->isHidden());

@@ -61,10 +61,10 @@ int main(int argc, char *argv[])
         form.show();
         QTest::qWait(300);
         failures += !form.grab().save(dir + QStringLiteral("/conversion-calculator.png"));
-        form.digitBar(4)->setValue(1);
-        form.digitBar(5)->setValue(0);
-        form.digitBar(8)->setValue(2);
-        form.digitBar(9)->setValue(0);
+        form.setDigit(4, 1);
+        form.setDigit(5, 0);
+        form.setDigit(8, 2);
+        form.setDigit(9, 0);
         QTest::qWait(300);
         failures += !form.grab().save(dir + QStringLiteral("/conversion-calculator-limit.png"));
     }
