@@ -370,9 +370,9 @@ void MainWindowTest::menuItems_data()
     QTest::newRow("Erase") << "EraseSoftwareMenuItem" << true << true << "";
     QTest::newRow("Check device") << "CheckDeviceMenuItem" << true << true << "";
     QTest::newRow("Reset") << "ResetDeviceMenuItem" << true << true << "";
-    QTest::newRow("Calibration, later") << "CalibrationMenuItem" << false << true << "";
+    QTest::newRow("Calibration") << "CalibrationMenuItem" << true << true << "";
     QTest::newRow("About") << "AboutMenuItem" << true << true << "";
-    QTest::newRow("4-20 mA, later") << "_4_20mA_ConversionMenuItem" << false << true << "";
+    QTest::newRow("4-20 mA") << "_4_20mA_ConversionMenuItem" << true << true << "";
 }
 
 void MainWindowTest::menuItems()
