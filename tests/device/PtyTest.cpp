@@ -4,7 +4,7 @@
 
 #include "DeviceFixture.h"
 
-#include "PtyEmulator.h"
+#include "ServedEmulator.h"
 #include "device/qt/QtSerialPort.h"
 
 #include <gtest/gtest.h>
@@ -24,36 +24,6 @@ int lineRate(int fd);
 }
 
 namespace {
-
-// An emulator serving on its own thread for the life of the object.
-class ServedEmulator
-{
-public:
-    explicit ServedEmulator(px3cli::EmulatorOptions options = {})
-    {
-        auto created = px3cli::PtyEmulator::create(options);
-        if (!created)
-            throw std::runtime_error(created.error());
-        m_emulator = std::move(*created);
-        m_thread = std::thread([this] { m_emulator->serve(m_stop); });
-    }
-    ~ServedEmulator() { stop(); }
-
-    const std::string &path() const { return m_emulator->path(); }
-    // Stops serving; the controller may be looked at afterwards.
-    px3cli::PtyEmulator &stop()
-    {
-        m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-        return *m_emulator;
-    }
-
-private:
-    std::unique_ptr<px3cli::PtyEmulator> m_emulator;
-    std::atomic<bool> m_stop = false;
-    std::thread m_thread;
-};
 
 bool controllerHolds(const VirtualController &c, const Work &work, int from = 5)
 {

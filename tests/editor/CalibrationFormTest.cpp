@@ -5,7 +5,7 @@
 #include "ModalWatchdog.h"
 #include "device/DeviceFixture.h"
 
-#include "PtyEmulator.h"
+#include "device/ServedEmulator.h"
 #include "device/qt/QtSerialPort.h"
 #include "editor/CalibrationForm.h"
 #include "editor/ConversionForm.h"
@@ -30,36 +30,6 @@
 using namespace px3;
 
 namespace {
-
-// The emulator of `px3 emulate`, served on its own thread until stop().
-class Served
-{
-public:
-    explicit Served(ControllerConfig config = {})
-    {
-        px3cli::EmulatorOptions options;
-        options.controller = config;
-        auto created = px3cli::PtyEmulator::create(options);
-        if (!created)
-            qFatal("no pseudo-terminal: %s", created.error().c_str());
-        m_emulator = std::move(*created);
-        m_thread = std::thread([this] { m_emulator->serve(m_stop); });
-    }
-    ~Served() { stop(); }
-    const std::string &path() const { return m_emulator->path(); }
-    VirtualController &stop()
-    {
-        m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-        return m_emulator->controller();
-    }
-
-private:
-    std::unique_ptr<px3cli::PtyEmulator> m_emulator;
-    std::atomic<bool> m_stop = false;
-    std::thread m_thread;
-};
 
 const QString Idle = QStringLiteral("----");
 
@@ -103,7 +73,7 @@ class CalibrationFormTest : public QObject
 private slots:
     void startReadingsNudgeClockAndStop()
     {
-        Served emulator;
+        ServedEmulator emulator;
         QtSerialPort port;
         FakeDialogs dialogs;
         CalibrationForm form(port, emulator.path(), dialogs);
@@ -167,7 +137,7 @@ private slots:
         QCOMPARE(shown(dialogs).last(), en(195));
         QCOMPARE(shown(dialogs).size(), 2);
 
-        const VirtualController &c = emulator.stop();
+        const VirtualController &c = emulator.stop().controller();
         QCOMPARE(c.calibrationsSaved(), 1);
         QVERIFY(!c.calibrating());
         // The relay test ran while ON was chosen; the stop steps switch the relays off.
@@ -186,7 +156,7 @@ private slots:
 
     void firmwareTwoPointOneIsRefused()
     {
-        Served emulator({0x0142, 0x0201});
+        ServedEmulator emulator(ControllerConfig{0x0142, 0x0201});
         QtSerialPort port;
         FakeDialogs dialogs;
         CalibrationForm form(port, emulator.path(), dialogs);
@@ -195,12 +165,12 @@ private slots:
         QCOMPARE(shown(dialogs), QStringList{en(63)});
         QVERIFY(isIdle(form));
         QVERIFY(!port.isOpen());
-        QVERIFY(!emulator.stop().calibrating());
+        QVERIFY(!emulator.stop().controller().calibrating());
     }
 
     void aControllerThatStopsAnsweringLeavesTheWindowIdle()
     {
-        Served emulator;
+        ServedEmulator emulator;
         QtSerialPort port;
         FakeDialogs dialogs;
         CalibrationForm form(port, emulator.path(), dialogs);
@@ -217,7 +187,7 @@ private slots:
 
     void doneClosesOnlyAnIdleWindow()
     {
-        Served emulator;
+        ServedEmulator emulator;
         QtSerialPort port;
         FakeDialogs dialogs;
         CalibrationForm form(port, emulator.path(), dialogs);

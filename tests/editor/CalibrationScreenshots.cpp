@@ -3,7 +3,7 @@
 // calculator (as it opens, and with a result out of range). Run it on an X
 // server: xvfb-run -a px3_calibration_screenshots DIR
 
-#include "PtyEmulator.h"
+#include "device/ServedEmulator.h"
 #include "device/qt/QtSerialPort.h"
 #include "editor/CalibrationForm.h"
 #include "editor/ConversionForm.h"
@@ -17,9 +17,6 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include <atomic>
-#include <thread>
-
 using namespace px3;
 
 int main(int argc, char *argv[])
@@ -28,19 +25,14 @@ int main(int argc, char *argv[])
     const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
     QDir().mkpath(dir);
 
-    auto created = px3cli::PtyEmulator::create({});
-    if (!created)
-        return 1;
-    std::unique_ptr<px3cli::PtyEmulator> emulator = std::move(*created);
-    std::atomic<bool> stop = false;
-    std::thread serving([&] { emulator->serve(stop); });
+    ServedEmulator emulator;
 
     int failures = 0;
     for (const Language lang : {Language::English, Language::Turkish}) {
         QtSerialPort port;
         FakeDialogs dialogs;
         dialogs.lang = lang;
-        CalibrationForm form(port, emulator->path(), dialogs);
+        CalibrationForm form(port, emulator.path(), dialogs);
         form.show();
         form.startButton()->click();
         form.relaysOnButton()->setChecked(true);
@@ -53,8 +45,7 @@ int main(int argc, char *argv[])
         failures += !form.grab().save(dir + QStringLiteral("/calibration-window-%1.png").arg(name));
         form.stopButton()->click();
     }
-    stop = true;
-    serving.join();
+    emulator.stop();
 
     {
         ConversionForm form;

@@ -4,7 +4,7 @@
 
 #include "device/DeviceFixture.h"
 
-#include "PtyEmulator.h"
+#include "device/ServedEmulator.h"
 #include "editor/DeviceCommands.h"
 #include "editor/LadderInformationForm.h"
 #include "editor/MainWindow.h"
@@ -26,34 +26,6 @@
 using namespace px3;
 
 namespace {
-
-// The emulator of `px3 emulate`, served on its own thread until stop().
-class Served
-{
-public:
-    explicit Served(px3cli::EmulatorOptions options = {})
-    {
-        auto created = px3cli::PtyEmulator::create(options);
-        if (!created)
-            qFatal("no pseudo-terminal: %s", created.error().c_str());
-        m_emulator = std::move(*created);
-        m_thread = std::thread([this] { m_emulator->serve(m_stop); });
-    }
-    ~Served() { stop(); }
-    QByteArray path() const { return QByteArray::fromStdString(m_emulator->path()); }
-    px3cli::PtyEmulator &stop()
-    {
-        m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-        return *m_emulator;
-    }
-
-private:
-    std::unique_ptr<px3cli::PtyEmulator> m_emulator;
-    std::atomic<bool> m_stop = false;
-    std::thread m_thread;
-};
 
 // Answers the messages of an operation in turn (true: the first button, Yes
 // or OK) and records their texts. Operations may run for seconds before a
@@ -137,8 +109,8 @@ private slots:
 
     void downloadRunsEndToEndWithProgress()
     {
-        Served emulator;
-        Window s(emulator.path());
+        ServedEmulator emulator;
+        Window s(QByteArray::fromStdString(emulator.path()));
         for (const char *name : {"DownloadMenuItem", "EraseSoftwareMenuItem", "CheckDeviceMenuItem",
                                  "ResetDeviceMenuItem", "CompareDeviceMenuItem"})
             QVERIFY2(item(s.w, name)->isEnabled(), name);
@@ -200,8 +172,8 @@ private slots:
 
     void eraseAnsweredNoSendsNothing()
     {
-        Served emulator;
-        Window s(emulator.path());
+        ServedEmulator emulator;
+        Window s(QByteArray::fromStdString(emulator.path()));
         Answers no({false});
         item(s.w, "EraseSoftwareMenuItem")->trigger();
         QCOMPARE(no.seen, QStringList({en(64)}));
@@ -213,8 +185,8 @@ private slots:
     void identifyAndAPortThatCannotOpen()
     {
         {
-            Served emulator;
-            Window s(emulator.path());
+            ServedEmulator emulator;
+            Window s(QByteArray::fromStdString(emulator.path()));
             Answers ok({true});
             item(s.w, "CheckDeviceMenuItem")->trigger();
             QCOMPARE(ok.seen, QStringList({QStringLiteral("Device Type: PX3-101-K, Firmware Version: 2.3")}));
