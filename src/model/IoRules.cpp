@@ -55,6 +55,14 @@ std::string normalizedPassword(std::string_view typed)
     return s;
 }
 
+std::string passwordBoxText(std::string_view typed)
+{
+    std::string s = normalizedPassword(typed);
+    if (s.size() > PasswordCapacity)
+        s.erase(0, s.size() - PasswordCapacity);
+    return s;
+}
+
 namespace {
 
 bool isPasswordCharacter(char c)

@@ -39,6 +39,9 @@ std::string_view flagValueText(std::int32_t value);
 // A typed password as it is stored: blanks become '0', it is padded on the
 // left with '0' to four characters, and upper-cased ("b" gives "000B").
 std::string normalizedPassword(std::string_view typed);
+// What the password box shows while typing: the normalized text, its last
+// four characters when a fifth is typed ("000B" then "c" shows "00BC").
+std::string passwordBoxText(std::string_view typed);
 // The characters of a normalized password outside 0..9 and A..F.
 int passwordBadCharacters(std::string_view typed);
 // Leaving the password box: the normalized text is stored when it is all

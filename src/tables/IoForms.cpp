@@ -261,7 +261,11 @@ ParameterTableSpec PasswordFlagsForm::tableSpec()
     password.text = [](const Work &w, int n, Language) { return utf8ToQString(passwordFlagAt(w, n).Password()); };
     password.nonDefault = [](const Work &w, int n) { return passwordNonDefault(passwordFlagAt(w, n)); };
     password.editText = [](const Work &w, int n) { return utf8ToQString(passwordFlagAt(w, n).Password()); };
-    password.maxLength = int(PasswordCapacity);
+    // One more than the field: a fifth key pushes the first character out.
+    password.maxLength = int(PasswordCapacity) + 1;
+    password.shownWhileTyping = [](const QString &typed) {
+        return QString::fromStdString(passwordBoxText(typed.toStdString()));
+    };
     password.commit = [](Work &w, int n, const QVariant &entry) {
         return enterPassword(passwordFlagAt(w, n), entry.toString().toStdString());
     };

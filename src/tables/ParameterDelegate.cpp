@@ -103,6 +103,15 @@ QWidget *ParameterDelegate::createEditor(QWidget *parent, const QStyleOptionView
         auto *edit = new QLineEdit(parent);
         edit->setObjectName(QStringLiteral("TextEditor"));
         edit->setMaxLength(index.data(ParameterTableModel::MaxLengthRole).toInt());
+        if (const auto *model = qobject_cast<const ParameterTableModel *>(index.model())) {
+            if (const auto shown = model->column(index.column()).shownWhileTyping) {
+                connect(edit, &QLineEdit::textEdited, edit, [edit, shown](const QString &typed) {
+                    const QString text = shown(typed);
+                    if (text != typed)
+                        edit->setText(text);
+                });
+            }
+        }
         return edit;
     }
     default:

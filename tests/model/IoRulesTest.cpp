@@ -89,6 +89,15 @@ TEST(IoRules, PasswordEntries)
     }
 }
 
+TEST(IoRules, PasswordBoxShowsWhatLeavingStores)
+{
+    EXPECT_EQ(passwordBoxText("b"), "000B");
+    EXPECT_EQ(passwordBoxText("000Bc"), "00BC");
+    EXPECT_EQ(passwordBoxText("00B"), "000B");
+    EXPECT_EQ(passwordBoxText(""), "0000");
+    EXPECT_EQ(passwordBoxText("0x1z"), "0X1Z"); // refused on leaving, shown as typed
+}
+
 TEST(IoRules, FactoryPasswordsAreRedAndZerosAreNot)
 {
     PasswordFlagRecord r{};

@@ -802,6 +802,20 @@ void ParameterWindowsTest::passwordEntries()
     QCOMPARE(cellText(form, 2, PasswordFlagsForm::Password), QStringLiteral("8D41"));
     QVERIFY(cellRed(form, 2, PasswordFlagsForm::Password));
 
+    // The box shows at every key what leaving it stores.
+    {
+        auto *edit = openEditor<QLineEdit>(form, 2, PasswordFlagsForm::Password, "TextEditor");
+        QVERIFY(edit);
+        QTest::keyClick(edit, Qt::Key_B);
+        QCOMPARE(edit->text(), QStringLiteral("000B"));
+        QTest::keyClicks(edit, QStringLiteral("c7a9"));
+        QCOMPARE(edit->text(), QStringLiteral("C7A9"));
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QCOMPARE(edit->text(), QStringLiteral("0C7A"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(p2.Password(), std::string("0C7A"));
+    }
     QVERIFY(typeInto(form, 2, PasswordFlagsForm::Password, QStringLiteral("b"), "TextEditor"));
     QCOMPARE(p2.Password(), std::string("000B"));
     QCOMPARE(cellText(form, 2, PasswordFlagsForm::Password), QStringLiteral("000B"));
@@ -816,7 +830,7 @@ void ParameterWindowsTest::passwordEntries()
     QVERIFY(typeInto(form, 2, PasswordFlagsForm::Password, QStringLiteral("0"), "TextEditor"));
     QVERIFY(!cellRed(form, 2, PasswordFlagsForm::Password));
     QCOMPARE(form.findChild<QLabel *>(QStringLiteral("NoteLabel"))->text(), turkish(201));
-    QCOMPARE(editor.stack().count(), 2);
+    QCOMPARE(editor.stack().count(), 3);
 }
 
 void ParameterWindowsTest::nextSimulationTakesTheSettings()
