@@ -108,11 +108,21 @@ std::optional<std::int32_t> timeFromEditDigits(std::int32_t unit, std::int32_t d
     return digits % 100 + digits / 100 * 60;
 }
 
-std::string timeValueText(std::int32_t unit, std::int32_t value)
+std::string timeValueText(std::int32_t unit, std::int32_t value, TimeForm form)
 {
     if (!isKnownTimeUnit(unit))
         return std::to_string(value);
-    return maskedEditText(timeUnitInfo(unit).editMask, timeEditDigits(unit, value));
+    std::string s = maskedEditText(timeUnitInfo(unit).editMask, timeEditDigits(unit, value));
+    if (form == TimeForm::Lcd) {
+        const std::size_t blankable = unit == UnitHundredths ? 1
+                                      : unit == UnitTenths   ? 2
+                                      : unit == UnitHours    ? 3
+                                      : isPulseUnit(unit)    ? 4
+                                                             : 0;
+        for (std::size_t i = 0; i < blankable && i < s.size() && s[i] == '0'; ++i)
+            s[i] = ' ';
+    }
+    return s;
 }
 
 std::string timeDashText(std::int32_t unit)

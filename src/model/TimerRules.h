@@ -32,9 +32,17 @@ inline std::int32_t timeUnitMaximum(std::int32_t unit)
 }
 std::string timeUnitName(std::int32_t unit, Language lang);
 
-// A stored time as the grid, the simulation panel and the printout write it:
-// 12.34, 123.4, MM:SS, HH:MM, four digits, five digits for pulse units.
-std::string timeValueText(std::int32_t unit, std::int32_t value);
+// How a time value is written: as the grid, the simulation panel and the
+// printout write it, or as the controller's LCD shows it, where leading zeros
+// are blanks (one for 1/100 s, two for 1/10 s, three for hours, four for the
+// pulse units; Min:Sec and Hr:Min keep theirs).
+enum class TimeForm { Digits, Lcd };
+
+// A stored time: 12.34, 123.4, MM:SS, HH:MM, four digits, five digits for
+// pulse units. A unit no editor offers writes the plain number; a value wider
+// than its unit's form keeps its leading digits in front; a negative one (a
+// foreign file) gets a minus sign in front.
+std::string timeValueText(std::int32_t unit, std::int32_t value, TimeForm form = TimeForm::Digits);
 // The same form with every digit a dash: what the tB columns show in modes
 // that do not use tB ("--:--", "----", "-----").
 std::string timeDashText(std::int32_t unit);

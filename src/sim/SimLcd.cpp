@@ -2,6 +2,8 @@
 
 #include "Simulation.h"
 
+#include "model/TimerRules.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -29,59 +31,7 @@ std::string counterLcd(std::int64_t v)
     return padLeft(std::to_string(v), 5, ' ');
 }
 
-// How many leading zeros the LCD blanks in a time value of this unit.
-int blankableZeros(std::int32_t unit)
-{
-    switch (unit) {
-    case UnitHundredths:
-        return 1;
-    case UnitTenths:
-        return 2;
-    case UnitHours:
-        return 3;
-    default:
-        return isPulseUnit(unit) ? 4 : 0;
-    }
-}
-
 } // namespace
-
-std::string timeDisplay(std::int32_t unit, std::int32_t value)
-{
-    std::int64_t v = value;
-    if (v < 0) // only a foreign file holds negative times
-        return "-" + std::to_string(-v);
-    if (unit == 2 || unit == 3)
-        v = (v / 60) * 100 + v % 60; // MM:SS or HH:MM digits
-    const bool pulses = unit >= 5 && unit <= 8;
-    if (unit < 0 || unit > 8)
-        return std::to_string(v);
-    std::string s = padLeft(std::to_string(v), pulses ? 5 : 4, '0');
-    switch (unit) {
-    case 0:
-        s.insert(s.size() - 2, ".");
-        break;
-    case 1:
-        s.insert(s.size() - 1, ".");
-        break;
-    case 2:
-    case 3:
-        s.insert(s.size() - 2, ":");
-        break;
-    default:
-        break;
-    }
-    return s;
-}
-
-std::string timeDisplayLcd(std::int32_t unit, std::int32_t value)
-{
-    std::string s = timeDisplay(unit, value);
-    const int blankable = blankableZeros(unit);
-    for (int i = 0; i < blankable && i < static_cast<int>(s.size()) && s[static_cast<std::size_t>(i)] == '0'; ++i)
-        s[static_cast<std::size_t>(i)] = ' ';
-    return s;
-}
 
 std::string lcdFormatValue(std::int32_t format, std::int32_t value)
 {
@@ -106,7 +56,7 @@ std::string Simulation::parameterValue(const SubScreenRecord &sub) const
         if (n < 1 || n > TimerCount)
             return {};
         const TimerRecord &rec = m_work.timers[static_cast<std::size_t>(n - 1)];
-        return timeDisplayLcd(rec.Unit(), pick(rec, m_timers[static_cast<std::size_t>(n)].value));
+        return timeValueText(rec.Unit(), pick(rec, m_timers[static_cast<std::size_t>(n)].value), TimeForm::Lcd);
     };
     const auto remaining = [](std::int32_t preset, std::int32_t v) { return v < preset ? preset - v : 0; };
     const auto machineValue = [this, &remaining](int m, int which) -> std::string {
@@ -114,7 +64,7 @@ std::string Simulation::parameterValue(const SubScreenRecord &sub) const
         const StateRecord &st
             = m_work.stateMachines.states[static_cast<std::size_t>(m)][static_cast<std::size_t>(r.state - 1)];
         const std::int32_t v = which == 0 ? r.timerValue : which == 1 ? st.tSet() : remaining(st.tSet(), r.timerValue);
-        return timeDisplayLcd(st.Unit(), v);
+        return timeValueText(st.Unit(), v, TimeForm::Lcd);
     };
 
     switch (sub.ParameterType()) {

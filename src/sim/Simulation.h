@@ -454,11 +454,6 @@ private:
     int m_lastScanPasses = 0;
 };
 
-// The display form of a time value in a timer unit, as the timer table shows
-// it: 12.34, 123.4, MM:SS, HH:MM, 4 digits, 5 digits for the pulse units.
-std::string timeDisplay(std::int32_t unit, std::int32_t value);
-// The same as the LCD writes it, leading zeros blanked as far as the unit allows.
-std::string timeDisplayLcd(std::int32_t unit, std::int32_t value);
 // A value with 0, 1 or 2 decimals, right-aligned in 5 characters (LCD format).
 std::string lcdFormatValue(std::int32_t format, std::int32_t value);
 

@@ -23,28 +23,46 @@ TimerRecord newTimer()
 
 // ---- Display ---------------------------------------------------------------------
 
-TEST(TimeDisplayForms, EveryUnitAndItsDashes)
+// The one time formatter: the grid, the simulation panel and the printout
+// write the digits; the simulated LCD blanks the leading zeros its unit allows.
+TEST(TimeDisplayForms, EveryUnitItsLcdFormAndItsDashes)
 {
     struct Case
     {
         std::int32_t unit, value;
-        const char *text, *dashes;
+        const char *text, *lcd, *dashes;
     };
     const Case cases[] = {
-        {0, 1234, "12.34", "--.--"}, {0, 5, "00.05", "--.--"},     {1, 10, "001.0", "---.-"},
-        {2, 90, "01:30", "--:--"},   {2, 5999, "99:59", "--:--"},  {3, 61, "01:01", "--:--"},
-        {4, 12, "0012", "----"},     {5, 65535, "65535", "-----"}, {8, 7, "00007", "-----"},
+        {0, 1234, "12.34", "12.34", "--.--"},
+        {0, 123, "01.23", " 1.23", "--.--"},
+        {0, 5, "00.05", " 0.05", "--.--"},
+        {1, 10, "001.0", "  1.0", "---.-"},
+        {1, 5, "000.5", "  0.5", "---.-"},
+        {1, 93, "009.3", "  9.3", "---.-"},
+        {2, 90, "01:30", "01:30", "--:--"}, // Min:Sec and Hr:Min keep their zeros
+        {2, 5999, "99:59", "99:59", "--:--"},
+        {3, 61, "01:01", "01:01", "--:--"},
+        {4, 12, "0012", "  12", "----"},
+        {4, 5, "0005", "   5", "----"},
+        {4, 0, "0000", "   0", "----"},
+        {5, 65535, "65535", "65535", "-----"},
+        {5, 7, "00007", "    7", "-----"},
+        {8, 0, "00000", "    0", "-----"},
+        // Values no editor stores are written whole, however wide; a
+        // negative one (a foreign file) keeps its zeros behind the sign.
+        {1, 123456, "12345.6", "12345.6", "---.-"},
+        {2, 2147483647, "35791394:07", "35791394:07", "--:--"},
+        {3, -2147483647 - 1, "-35791394:08", "-35791394:08", "--:--"},
+        {4, -5, "-0005", "-0005", "----"},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(timeValueText(c.unit, c.value), c.text) << c.unit << " " << c.value;
+        EXPECT_EQ(timeValueText(c.unit, c.value, TimeForm::Lcd), c.lcd) << c.unit << " " << c.value;
         EXPECT_EQ(timeDashText(c.unit), c.dashes) << c.unit;
     }
-    // A unit no editor offers (a foreign file) is written as a plain number;
-    // values no editor stores are written whole, however wide.
+    // A unit no editor offers (a foreign file) is written as a plain number.
     EXPECT_EQ(timeValueText(12, 345), "345");
-    EXPECT_EQ(timeValueText(2, 2147483647), "35791394:07");
-    EXPECT_EQ(timeValueText(3, -2147483647 - 1), "-35791394:08");
-    EXPECT_EQ(timeValueText(1, 123456), "12345.6");
+    EXPECT_EQ(timeValueText(-1, 7, TimeForm::Lcd), "7");
 }
 
 TEST(TimerCells, TBColumnsShowDashesInModesAToH)

@@ -524,14 +524,8 @@ const LcdCase LcdCases[] = {
 INSTANTIATE_TEST_SUITE_P(Lcd, LcdValue, ::testing::ValuesIn(LcdCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST(TimeDisplay, PanelFormsOfEachUnit)
+TEST(LcdFormatValue, DecimalsAndSign)
 {
-    EXPECT_EQ(timeDisplay(0, 1234), "12.34");
-    EXPECT_EQ(timeDisplay(1, 5), "000.5");
-    EXPECT_EQ(timeDisplay(2, 5999), "99:59");
-    EXPECT_EQ(timeDisplay(3, 61), "01:01");
-    EXPECT_EQ(timeDisplay(4, 12), "0012");
-    EXPECT_EQ(timeDisplay(8, 65535), "65535");
     EXPECT_EQ(lcdFormatValue(0, -999), " -999");
     EXPECT_EQ(lcdFormatValue(2, 1000), "10.00");
 }

@@ -639,9 +639,10 @@ void SimulationPanel::fillTimerCaptions()
         const std::int32_t mode = t.Function();
         const QString letter = mode >= 0 && mode < TimerModeCount ? QString(QChar(u'A' + mode)) : QString::number(mode);
         m_timerTable->setCell(int(r), TimerName, {QStringLiteral("%1:%2").arg(n).arg(letter)});
-        m_timerTable->setCell(int(r), TimerTA, {QString::fromStdString(timeDisplay(t.Unit(), t.tA()))});
-        const QString tb = timerModeUsesTB(mode) ? QString::fromStdString(timeDisplay(t.Unit(), t.tB()))
-                                                 : QStringLiteral("  ") + QString::fromStdString(timeDashText(t.Unit()));
+        m_timerTable->setCell(int(r), TimerTA, {QString::fromStdString(timeValueText(t.Unit(), t.tA()))});
+        const QString tb = timerModeUsesTB(mode)
+                               ? QString::fromStdString(timeValueText(t.Unit(), t.tB()))
+                               : QStringLiteral("  ") + QString::fromStdString(timeDashText(t.Unit()));
         m_timerTable->setCell(int(r), TimerTB, {tb});
     }
 }
@@ -666,7 +667,8 @@ void SimulationPanel::UpdateRunningTimeCaptions()
     for (std::size_t r = 0; r < m_timerNumbers.size(); ++r) {
         const int n = m_timerNumbers[r];
         const TimerRun &run = m_sim->timer(n);
-        SimValueTable::Cell value{QString::fromStdString(timeDisplay(work.timers[std::size_t(n - 1)].Unit(), run.value))};
+        SimValueTable::Cell value{
+            QString::fromStdString(timeValueText(work.timers[std::size_t(n - 1)].Unit(), run.value))};
         if (run.gateHeld()) {
             value.foreground = SimColor::Held;
             value.background = 0xff404040; // yellow needs a dark ground to be read
@@ -686,8 +688,9 @@ void SimulationPanel::UpdateRunning_SmATimer()
         const MachineRun &run = m_sim->machine(m);
         const StateRecord &state = work.stateMachines.state(m, std::clamp(run.state, 1, StateCount));
         MachineWidgets &w = m_machines[std::size_t(m)];
-        setText(w.set, simtext::machineSetText(QString::fromStdString(timeDisplay(state.Unit(), state.tSet()))));
-        setText(w.timer, simtext::machineTimerText(QString::fromStdString(timeDisplay(state.Unit(), run.timerValue))));
+        setText(w.set, simtext::machineSetText(QString::fromStdString(timeValueText(state.Unit(), state.tSet()))));
+        setText(w.timer,
+                simtext::machineTimerText(QString::fromStdString(timeValueText(state.Unit(), run.timerValue))));
     }
 }
 
