@@ -88,7 +88,7 @@ VcdWriter::VcdWriter(std::ostream &out, std::vector<Probe> probes)
 void VcdWriter::writeHeader(std::string_view scope)
 {
     m_out << "$version px3 simulate $end\n"
-          << "$timescale 1ms $end\n"
+          << "$timescale 1us $end\n"
           << "$scope module " << (scope.empty() ? std::string_view("work") : scope) << " $end\n";
     for (std::size_t i = 0; i < m_probes.size(); ++i) {
         const Probe &p = m_probes[i];
@@ -109,7 +109,14 @@ void VcdWriter::writeValue(std::size_t i, std::int64_t v)
 
 void VcdWriter::sample(const Simulation &sim)
 {
-    const std::int64_t time = sim.ticks() * (1000 / TicksPerSecond);
+    constexpr std::int64_t StepsPerTick = 1'000'000 / TicksPerSecond;
+    // Samples between two ticks come from inputs: one step each, always
+    // later than the last, however many there are.
+    std::int64_t time = sim.ticks() * StepsPerTick;
+    if (sim.ticks() == m_sampleTick || time <= m_sampleTime)
+        time = m_sampleTime + 1;
+    m_sampleTick = sim.ticks();
+    m_sampleTime = time;
     if (m_first) {
         m_first = false;
         m_lastTime = time;

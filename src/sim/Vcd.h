@@ -3,7 +3,10 @@
 // A timing diagram of a simulation run as a Value Change Dump, the format
 // GTKWave and other waveform viewers open: one signal per used operand,
 // the running values of the used timers, counters and state machines, and
-// the LCD's screen and backlight. Time runs in milliseconds.
+// the LCD's screen and backlight. Time runs in microseconds: a tick is at
+// its simulated time, and every further sample before the next tick (one per
+// input of a script) one microsecond after the last, so that a press and a
+// release in the same tick are two changes a viewer can show.
 
 #include "Script.h"
 
@@ -35,7 +38,9 @@ private:
     std::vector<Probe> m_probes;
     std::vector<std::string> m_ids;
     std::vector<std::int64_t> m_last;
-    std::int64_t m_lastTime = -1;
+    std::int64_t m_lastTime = -1;   // of the last time stamp written
+    std::int64_t m_sampleTime = -1; // of the last sample taken
+    std::int64_t m_sampleTick = -1;
     bool m_first = true;
 };
 

@@ -127,17 +127,46 @@ TEST(Vcd, RecordsUsedOperandsAndValuesAsTheyChange)
     EXPECT_EQ(names, (std::vector<std::string>{"DIn1", "DQ1", "Tmr1", "Tmr1.value", "LCD.screen", "LCD.backlight"}));
 
     const std::string text = vcd.str();
-    EXPECT_NE(text.find("$timescale 1ms $end\n$scope module lamp $end\n"), std::string::npos);
+    EXPECT_NE(text.find("$timescale 1us $end\n$scope module lamp $end\n"), std::string::npos);
     EXPECT_NE(text.find("$var wire 1 ! DIn1 $end\n"), std::string::npos);
     EXPECT_NE(text.find("$var integer 32 $ Tmr1_value $end\n"), std::string::npos);
     EXPECT_NE(text.find("$enddefinitions $end\n#0\n$dumpvars\n0!\n0\"\n0#\nb1111 $\nb0 %\n1&\n$end\n"),
               std::string::npos)
         << text;
-    // DIn1 at 0 ms; the timer ticks down from 100 ms and runs out at 1.5 s.
-    EXPECT_NE(text.find("$end\n1!\n#100\nb1110 $\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("#1500\n1\"\n1#\nb0 $\n0!\n0\"\n0#\nb1111 $\n"), std::string::npos) << text;
+    // DIn1 one step after the start; the timer ticks down from 100 ms and
+    // runs out at 1.5 s; DIn1 falls one step after that tick.
+    EXPECT_NE(text.find("$end\n#1\n1!\n#100000\nb1110 $\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("#1500000\n1\"\n1#\nb0 $\n#1500001\n0!\n0\"\n0#\nb1111 $\n"), std::string::npos) << text;
     // The welcome screen gives way to the I/O states screen at 3 s: not reached.
-    EXPECT_EQ(text.find("#3000"), std::string::npos);
+    EXPECT_EQ(text.find("#3000000"), std::string::npos);
+}
+
+// Inputs between two ticks stand one step apart, in the order of the script,
+// so a press and a release in one tick still show as a pulse.
+TEST(Vcd, EveryInputOfATickHasItsOwnInstant)
+{
+    const auto w = lampWork();
+    Simulation sim(*w);
+    sim.start();
+    std::ostringstream vcd;
+    VcdWriter writer(vcd, timingProbes(*w));
+    writer.writeHeader("lamp");
+    writer.sample(sim);
+    std::ostringstream out;
+    ScriptRunner runner(sim, out);
+    runner.setStepObserver([&] { writer.sample(sim); });
+    ASSERT_TRUE(runner.run("wait 0.1s\npress DIn1\nrelease DIn1\npress DIn1\nwait 0.1s\n").ok());
+
+    const std::string text = vcd.str();
+    const std::size_t press = text.find("#100001\n1!\n");
+    const std::size_t release = text.find("#100002\n0!\n");
+    const std::size_t again = text.find("#100003\n1!\n");
+    const std::size_t nextTick = text.find("#200000\n");
+    ASSERT_NE(press, std::string::npos) << text;
+    ASSERT_NE(release, std::string::npos) << text;
+    ASSERT_NE(again, std::string::npos) << text;
+    ASSERT_NE(nextTick, std::string::npos) << text;
+    EXPECT_TRUE(press < release && release < again && again < nextTick) << text;
 }
 
 } // namespace

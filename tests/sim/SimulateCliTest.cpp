@@ -132,8 +132,8 @@ TEST_F(SimulateCli, WritesATimingDiagram)
     const Result r = run("simulate lamp.ldr --script s.txt --vcd out.vcd");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::string vcd = slurp(path("out.vcd"));
-    EXPECT_TRUE(vcd.starts_with("$version px3 simulate $end\n$timescale 1ms $end\n$scope module lamp $end\n")) << vcd;
-    EXPECT_NE(vcd.find("\n#1500\n1\"\n1#\n"), std::string::npos) << vcd;
+    EXPECT_TRUE(vcd.starts_with("$version px3 simulate $end\n$timescale 1us $end\n$scope module lamp $end\n")) << vcd;
+    EXPECT_NE(vcd.find("\n#1500000\n1\"\n1#\n"), std::string::npos) << vcd;
 
     const Result bad = run("simulate lamp.ldr --script s.txt --vcd no/such/dir/out.vcd");
     EXPECT_EQ(bad.exitCode, 2);
