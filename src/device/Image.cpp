@@ -185,7 +185,22 @@ int unitFormat(std::int32_t unit)
     return 0;
 }
 
-int position(std::int32_t row, std::int32_t column) { return (row - 1) * 16 + (column - 1); }
+// Stored values may come from a foreign file: arithmetic on them is done in
+// 64 bits, so nothing overflows; a byte or word field takes the low bits of
+// the result, as the controller reads them.
+std::int64_t wide(std::int32_t v) { return v; }
+
+// A value with a bias, saturated to what the 16-bit field holds.
+std::int64_t biased16(std::int32_t v, std::int64_t bias) { return std::clamp<std::int64_t>(wide(v) + bias, 0, 0xFFFF); }
+
+// Two BCD digits; a value outside 0..99 has none and is saturated.
+Byte bcd(std::int64_t v) { return toBcd(static_cast<int>(std::clamp<std::int64_t>(v, 0, 99))); }
+
+// The LCD position of a row 1..2 and column 1..16, saturated to the display.
+int position(std::int32_t row, std::int32_t column)
+{
+    return (std::clamp(row, 1, 2) - 1) * 16 + (std::clamp(column, 1, 16) - 1);
+}
 
 int hexDigitValue(char c)
 {
@@ -208,6 +223,9 @@ void putPassword(ByteArea &a, std::size_t offset, std::string_view password)
 
 bool inRange(std::int32_t n, int count) { return n >= 1 && n <= count; }
 
+// An LCD format (0, 1 or 2 decimals) saturated to its range.
+int decimals(std::int32_t format) { return std::clamp(format, 0, 2); }
+
 int timerUnitFormat(const Work &w, std::int32_t n)
 {
     return inRange(n, TimerCount) ? unitFormat(w.timers[n - 1].Unit()) : 0;
@@ -223,9 +241,9 @@ int screenValueFormat(const Work &w, std::int32_t t, std::int32_t n)
     case 16:
         return 8;
     case 17:
-        return inRange(n, AnalogInputCount) ? w.analogInputs[n - 1].LcdFormat() + 9 : 0;
+        return inRange(n, AnalogInputCount) ? decimals(w.analogInputs[n - 1].LcdFormat()) + 9 : 0;
     case 18:
-        return inRange(n, AnalogComparatorCount) ? w.analogComparators[n - 1].PresetLcdFormat() + 9 : 0;
+        return inRange(n, AnalogComparatorCount) ? decimals(w.analogComparators[n - 1].PresetLcdFormat()) + 9 : 0;
     case 19:
         return 12;
     case 20:
@@ -245,15 +263,15 @@ int menuValueFormat(const Work &w, std::int32_t p, std::int32_t n)
     case 3:
         return 7;
     case 6:
-        return inRange(n, AnalogComparatorCount) ? w.analogComparators[n - 1].PresetLcdFormat() + 8 : 0;
+        return inRange(n, AnalogComparatorCount) ? decimals(w.analogComparators[n - 1].PresetLcdFormat()) + 8 : 0;
     case 7:
-        return inRange(n, AnalogComparatorCount) ? w.analogComparators[n - 1].HysteresisLcdFormat() + 11 : 0;
+        return inRange(n, AnalogComparatorCount) ? decimals(w.analogComparators[n - 1].HysteresisLcdFormat()) + 11 : 0;
     case 8:
         return 14;
     case 9:
         return 8;
     case 10:
-        return inRange(n, AnalogInputCount) ? w.analogInputs[n - 1].LcdFormat() + 8 : 0;
+        return inRange(n, AnalogInputCount) ? decimals(w.analogInputs[n - 1].LcdFormat()) + 8 : 0;
     case 11:
         return 15;
     default: // 4, 5: state machine times
@@ -340,7 +358,7 @@ void packScreens(const Work &w, ByteArea &a)
             const std::size_t live = 0x209D + 0xA0 * (d - 1) + 5 * (m - 1);
             a.put8(live, s.BackLight());
             a.put8(live + 1, s.ParameterType());
-            a.put8(live + 2, s.ParameterNo() - 1);
+            a.put8(live + 2, wide(s.ParameterNo()) - 1);
             a.put8(live + 3, position(s.Row(), s.Column()));
             a.put8(live + 4, screenValueFormat(w, s.ParameterType(), s.ParameterNo()));
         }
@@ -368,7 +386,7 @@ void packMenus(const Work &w, ByteArea &a)
             const MenuLineRecord &l = w.menuLines[k - 1][i - 1];
             const std::size_t entry = 0x238F + 0x80 * (k - 1) + 4 * (i - 1);
             a.put8(entry, l.ParameterType());
-            a.put8(entry + 1, l.ParameterNo() - 1);
+            a.put8(entry + 1, wide(l.ParameterNo()) - 1);
             a.put8(entry + 2, position(l.Row(), l.Column()));
             a.put8(entry + 3, menuValueFormat(w, l.ParameterType(), l.ParameterNo()));
             const std::size_t text = 0x2512 + 0x400 * (k - 1) + 32 * (i - 1);
@@ -390,10 +408,10 @@ void packStateMachines(const Work &w, ByteArea &a)
             const std::size_t at = (m == MachineA ? 0x3112 : 0x32C2) + 9 * (s - 1);
             a.put8(at, st.C1Condition());
             a.put8(at + 1, st.C1Status());
-            a.put8(at + 2, st.C1Next() - 1);
+            a.put8(at + 2, wide(st.C1Next()) - 1);
             a.put8(at + 3, st.C2Condition());
             a.put8(at + 4, st.C2Status());
-            a.put8(at + 5, st.C2Next() - 1);
+            a.put8(at + 5, wide(st.C2Next()) - 1);
             int mask = 0;
             for (int q = 1; q <= MachineOutputCount; ++q)
                 if (st.Q(q) != 0)
@@ -420,11 +438,11 @@ void packParameterTables(const Work &w, ByteArea &a)
         const CounterComparatorRecord &c = w.counterComparators[i - 1];
         const std::size_t at = 0x34D8 + 7 * (i - 1);
         a.put8(at, c.ParameterA());
-        a.put8(at + 1, c.ParamANo() - 1);
+        a.put8(at + 1, wide(c.ParamANo()) - 1);
         a.put8(at + 2, c.Operator());
         a.put8(at + 3, c.ParameterB());
-        a.put8(at + 4, c.ParamBNo() - 1);
-        a.put16(at + 5, c.Offset() + 10000);
+        a.put8(at + 4, wide(c.ParamBNo()) - 1);
+        a.put16(at + 5, biased16(c.Offset(), 10000));
         a.put16(0x373A + 4 * (i - 1), c.MinSet());
         a.put16(0x373C + 4 * (i - 1), c.MaxSet());
     }
@@ -448,25 +466,25 @@ void packParameterTables(const Work &w, ByteArea &a)
     }
     for (int i = 1; i <= AnalogComparatorCount; ++i) {
         const AnalogComparatorRecord &c = w.analogComparators[i - 1];
-        a.put16(0x393A + 4 * (i - 1), c.PresetMinSet() + 2000);
-        a.put16(0x393C + 4 * (i - 1), c.PresetMaxSet() + 2000);
+        a.put16(0x393A + 4 * (i - 1), biased16(c.PresetMinSet(), 2000));
+        a.put16(0x393C + 4 * (i - 1), biased16(c.PresetMaxSet(), 2000));
         a.put16(0x397A + 4 * (i - 1), c.HysteresisMinSet());
         a.put16(0x397C + 4 * (i - 1), c.HysteresisMaxSet());
         const std::size_t at = 0x39D2 + 6 * (i - 1);
         a.put8(at, c.ParameterA());
-        a.put8(at + 1, c.ParamANo() - 1);
+        a.put8(at + 1, wide(c.ParamANo()) - 1);
         a.put8(at + 2, c.Operator());
         a.put8(at + 3, c.ParameterB());
-        a.put8(at + 4, c.ParamBNo() - 1);
-        a.put8(at + 5, c.AnCmpHysNo() - 1);
+        a.put8(at + 4, wide(c.ParamBNo()) - 1);
+        a.put8(at + 5, wide(c.AnCmpHysNo()) - 1);
         a.put8(0x3A32 + 2 * (i - 1), c.FtON());
         a.put8(0x3A33 + 2 * (i - 1), c.FtOFF());
     }
     for (int i = 1; i <= AnalogInputCount; ++i) {
         const AnalogInputRecord &in = w.analogInputs[i - 1];
         const std::size_t at = 0x39BA + 6 * (i - 1);
-        a.put16(at, in.Reading0V() + 2000);
-        a.put16(at + 2, in.Reading10V() + 2000);
+        a.put16(at, biased16(in.Reading0V(), 2000));
+        a.put16(at + 2, biased16(in.Reading10V(), 2000));
         a.put8(at + 4, in.Samples());
         a.put8(at + 5, in.LcdFormat());
     }
@@ -515,7 +533,7 @@ void packAlarms(const Work &w, ByteArea &a)
             flags |= 0x80;
         a.put8(0x3A8A + (al - 1), flags);
     }
-    a.put8(0x3A92, (w.TimeZoneIndex + 1) | (w.DaylightSavingMode == 1 ? 0x80 : 0));
+    a.put8(0x3A92, (wide(w.TimeZoneIndex) + 1) | (w.DaylightSavingMode == 1 ? 0x80 : 0));
 }
 
 void packProgramSections(const Work &w, ByteArea &a)
@@ -557,7 +575,7 @@ void packParameterSections(const Work &w, ByteArea &a)
         a.put16(372 + 2 * (s - 1), w.stateMachines.state(MachineB, s).tSet());
     }
     for (int i = 1; i <= AnalogComparatorCount; ++i) {
-        a.put16(468 + 2 * (i - 1), w.analogComparators[i - 1].Preset() + 2000);
+        a.put16(468 + 2 * (i - 1), biased16(w.analogComparators[i - 1].Preset(), 2000));
         a.put8(500 + (i - 1), w.analogComparators[i - 1].Hysteresis());
     }
     for (int i = 1; i <= ConfigurationFlagCount; ++i)
@@ -565,8 +583,8 @@ void packParameterSections(const Work &w, ByteArea &a)
             a.setBit(516, i - 1);
 
     const auto hm = [&](std::size_t at, std::int32_t minutes) {
-        a.put8(at, toBcd(minutes / 60));
-        a.put8(at + 1, toBcd(minutes % 60));
+        a.put8(at, bcd(minutes / 60));
+        a.put8(at + 1, bcd(minutes % 60));
     };
     for (int al = 1; al <= AlarmCount; ++al) {
         for (int ch = 1; ch <= AlarmChannelCount; ++ch) {
@@ -582,12 +600,12 @@ void packParameterSections(const Work &w, ByteArea &a)
         }
         const YearlyAlarmRecord &y = w.yearlyAlarms[al - 1][0];
         const std::size_t at = 677 + 6 * (al - 1);
-        a.put8(at, toBcd(y.OnDay()));
-        a.put8(at + 1, toBcd(y.OnMonth()));
-        a.put8(at + 2, toBcd(y.OnYear() + 8));
-        a.put8(at + 3, toBcd(y.OffDay()));
-        a.put8(at + 4, toBcd(y.OffMonth()));
-        a.put8(at + 5, toBcd(y.OffYear() + 8));
+        a.put8(at, bcd(y.OnDay()));
+        a.put8(at + 1, bcd(y.OnMonth()));
+        a.put8(at + 2, bcd(wide(y.OnYear()) + 8));
+        a.put8(at + 3, bcd(y.OffDay()));
+        a.put8(at + 4, bcd(y.OffMonth()));
+        a.put8(at + 5, bcd(wide(y.OffYear()) + 8));
     }
 }
 

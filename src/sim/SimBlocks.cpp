@@ -299,7 +299,7 @@ bool Simulation::tickMachineTimer(int m)
 void Simulation::restartFlashing()
 {
     m_flashPhase = 1;
-    m_flashCountdown = m_work.screenSettings.FlashOnTime();
+    m_flashCountdown = flashTicks(m_work.screenSettings.FlashOnTime());
 }
 
 void Simulation::evaluateScreen(int n)

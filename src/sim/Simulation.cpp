@@ -678,7 +678,8 @@ void Simulation::Timer1Timer()
 
     if (--m_flashCountdown <= 0) {
         m_flashPhase ^= 1;
-        m_flashCountdown = m_flashPhase ? m_work.screenSettings.FlashOnTime() : m_work.screenSettings.FlashOffTime();
+        m_flashCountdown = flashTicks(m_flashPhase ? m_work.screenSettings.FlashOnTime()
+                                                    : m_work.screenSettings.FlashOffTime());
     }
     if (--m_secondDivider <= 0) {
         m_secondDivider = TicksPerSecond;

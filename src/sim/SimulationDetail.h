@@ -51,6 +51,13 @@ inline std::int32_t saturate(std::int64_t v)
                                                               std::numeric_limits<std::int32_t>::max()));
 }
 
+// A flash phase in ticks, saturated to the 0.2..2.0 s the editor allows (a
+// foreign file may hold anything).
+inline std::int32_t flashTicks(std::int32_t stored)
+{
+    return std::clamp(stored, 2, 20);
+}
+
 inline const SubScreenRecord &subScreen(const Work &w, int screen, int sub)
 {
     return w.runTimeScreens[static_cast<std::size_t>(screen)][static_cast<std::size_t>(std::clamp(sub, 1, 4) - 1)];

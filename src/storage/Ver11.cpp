@@ -129,7 +129,8 @@ bool importVer11(std::span<const Byte> file, Work &work)
         const std::int32_t code = entry.i32(4);
         if (code < 0)
             continue;
-        const std::int32_t level = std::max(entry.i32(0) + 1, 1);
+        // In 64 bits: a damaged file may hold any level.
+        const std::int64_t level = std::max<std::int64_t>(std::int64_t{entry.i32(0)} + 1, 1);
         if (level > 2)
             continue;
         auto &slot = nextLine[static_cast<std::size_t>(level - 1)];
