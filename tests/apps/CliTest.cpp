@@ -6,6 +6,8 @@
 #include "storage/Json.h"
 #include "storage/WorkFile.h"
 
+#include "../CliRun.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -22,33 +24,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct RunResult
-{
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string readText(const fs::path &p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using RunResult = clirun::Result;
+using clirun::readText;
 
 void writeBytes(const fs::path &p, std::span<const Byte> bytes)
 {
     std::ofstream(p, std::ios::binary)
         .write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string shellQuote(std::string_view s)
-{
-    std::string q = "'";
-    for (char c : s)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
 }
 
 // A work that uses a bit of everything the export shows.
@@ -74,43 +56,17 @@ std::unique_ptr<Work> sampleWork()
 class Cli : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_dir = fs::temp_directory_path()
-                / ("px3-cli-" + std::to_string(::getpid()) + "-"
-                   + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
-    }
-
-    fs::path path(std::string_view name) const { return m_dir / name; }
+    fs::path path(std::string_view name) const { return m_folder.path(name); }
 
     // Runs px3 in the test's folder with the words given (each word quoted).
-    RunResult px3(const std::vector<std::string> &words) const
-    {
-        std::string cmd = "cd " + shellQuote(m_dir.string()) + " && " + shellQuote(PX3_CLI_PATH);
-        for (const auto &w : words)
-            cmd += " " + shellQuote(w);
-        cmd += " >out.txt 2>err.txt </dev/null";
-        const int status = std::system(cmd.c_str());
-        RunResult r;
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = readText(path("out.txt"));
-        r.err = readText(path("err.txt"));
-        return r;
-    }
+    RunResult px3(const std::vector<std::string> &words) const { return m_folder.px3(words); }
 
     void writeWork(std::string_view name, const Work &w, std::int32_t version = CurrentWorkVersion) const
     {
         writeBytes(path(name), encodeWorkFile(w, version, randomSeed()));
     }
 
-    fs::path m_dir;
+    clirun::Folder m_folder{"px3-cli"};
 };
 
 } // namespace

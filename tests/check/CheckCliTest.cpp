@@ -4,14 +4,11 @@
 #include "storage/Document.h"
 #include "storage/FakeDialogs.h"
 
+#include "CliRun.h"
 #include "Fixture.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -21,49 +18,24 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct CliRun
-{
-    int exitCode = -1;
-    std::string out;
-};
+using CliRun = clirun::Result;
 
 class CheckCommand : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_dir = fs::temp_directory_path() / ("px3-check-cli-" + std::to_string(::getpid()));
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
     fs::path save(const Work &w, const std::string &name)
     {
         FakeDialogs dialogs;
         Document doc(dialogs);
         doc.work() = w;
-        const fs::path path = m_dir / name;
+        const fs::path path = m_folder.path(name);
         EXPECT_TRUE(doc.saveAs(path));
         return path;
     }
 
-    static CliRun run(const std::string &args)
-    {
-        CliRun r;
-        const std::string cmd = std::string(PX3_CLI_PATH) + " " + args + " 2>/dev/null";
-        FILE *p = ::popen(cmd.c_str(), "r");
-        if (!p)
-            return r;
-        char buf[4096];
-        std::size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-            r.out.append(buf, n);
-        const int status = ::pclose(p);
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return r;
-    }
+    CliRun run(const std::string &args) const { return m_folder.px3Line(args); }
 
-    fs::path m_dir;
+    clirun::Folder m_folder{"px3-check-cli"};
 };
 
 TEST_F(CheckCommand, WiringFaultGivesMessageAndCell)
@@ -110,7 +82,7 @@ TEST_F(CheckCommand, PassPrintsTheWarningsList)
 
 TEST_F(CheckCommand, MissingFileIsUsageError)
 {
-    const CliRun r = run("check " + (m_dir / "none.ldr").string());
+    const CliRun r = run("check " + m_folder.path("none.ldr").string());
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.out, "");
 }

@@ -1,6 +1,7 @@
 // The device commands of px3 run as a user runs them, against `px3 emulate`
 // on a pseudo-terminal.
 
+#include "CliRun.h"
 #include "DeviceFixture.h"
 
 #include "storage/WorkFile.h"
@@ -25,27 +26,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readText(const fs::path &p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string quote(std::string_view s)
-{
-    std::string q = "'";
-    for (char c : s)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-struct CliRun
-{
-    int exitCode = -1;
-    std::string out, err;
-};
+using CliRun = clirun::Result;
+using clirun::readText;
 
 // `px3 emulate` in the background, stopped with SIGTERM at the end.
 class Emulate
@@ -107,39 +89,17 @@ class DeviceCli : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_dir = fs::temp_directory_path()
-                / ("px3-device-cli-" + std::to_string(::getpid()) + "-"
-                   + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
         const auto work = busyWork();
         const auto bytes = encodeWorkFile(*work, CurrentWorkVersion, randomSeed());
         std::ofstream(path("busy.ldr"), std::ios::binary)
             .write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
-    }
 
-    std::string path(std::string_view name) const { return (m_dir / name).string(); }
+    std::string path(std::string_view name) const { return m_folder.path(name).string(); }
 
-    CliRun px3(const std::vector<std::string> &words) const
-    {
-        std::string cmd = "cd " + quote(m_dir.string()) + " && " + quote(PX3_CLI_PATH);
-        for (const auto &w : words)
-            cmd += " " + quote(w);
-        cmd += " >out.txt 2>err.txt </dev/null";
-        const int status = std::system(cmd.c_str());
-        CliRun r;
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = readText(m_dir / "out.txt");
-        r.err = readText(m_dir / "err.txt");
-        return r;
-    }
+    CliRun px3(const std::vector<std::string> &words) const { return m_folder.px3(words); }
 
-    fs::path m_dir;
+    clirun::Folder m_folder{"px3-device-cli"};
 };
 
 } // namespace

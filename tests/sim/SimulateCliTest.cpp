@@ -1,11 +1,9 @@
 // px3 simulate as a user runs it: the built tool on a work file and a script.
 
+#include "../CliRun.h"
 #include "Fixture.h"
 
 #include "storage/Document.h"
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -19,35 +17,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Result
-{
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string slurp(const fs::path &p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using clirun::Result;
+using clirun::readText;
 
 class SimulateCli : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_dir = fs::temp_directory_path()
-                / ("px3-simulate-" + std::to_string(::getpid()) + "-"
-                   + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
-    fs::path path(const std::string &name) const { return m_dir / name; }
+    fs::path path(const std::string &name) const { return m_folder.path(name); }
 
     void save(const Work &w, const std::string &name)
     {
@@ -57,22 +33,14 @@ protected:
         ASSERT_TRUE(doc.saveAs(path(name)));
     }
 
-    void write(const std::string &name, const std::string &text) { std::ofstream(path(name)) << text; }
+    void write(const std::string &name, const std::string &text) { m_folder.write(name, text); }
 
     Result run(const std::string &arguments, const std::string &stdinText = {})
     {
-        write("stdin.txt", stdinText);
-        const std::string command
-            = "cd '" + m_dir.string() + "' && '" PX3_CLI_PATH "' " + arguments + " <stdin.txt >stdout.txt 2>stderr.txt";
-        const int status = std::system(command.c_str());
-        Result r;
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = slurp(path("stdout.txt"));
-        r.err = slurp(path("stderr.txt"));
-        return r;
+        return m_folder.px3Line(arguments, stdinText);
     }
 
-    fs::path m_dir;
+    clirun::Folder m_folder{"px3-simulate"};
 };
 
 std::unique_ptr<Work> lampWork()
@@ -131,7 +99,7 @@ TEST_F(SimulateCli, WritesATimingDiagram)
     write("s.txt", "set DIn1 1\nwait 2s\n");
     const Result r = run("simulate lamp.ldr --script s.txt --vcd out.vcd");
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    const std::string vcd = slurp(path("out.vcd"));
+    const std::string vcd = readText(path("out.vcd"));
     EXPECT_TRUE(vcd.starts_with("$version px3 simulate $end\n$timescale 1us $end\n$scope module lamp $end\n")) << vcd;
     EXPECT_NE(vcd.find("\n#1500000\n1\"\n1#\n"), std::string::npos) << vcd;
 
