@@ -107,7 +107,14 @@ TEST(Script, NamesIgnoreCase)
     EXPECT_FALSE(parseProbe("Scr0"));
 }
 
-TEST(Vcd, RecordsUsedOperandsAndValuesAsTheyChange)
+// The timing diagram of the lamp work as px3 simulate writes it for a script.
+struct LampDiagram
+{
+    std::vector<std::string> names; // of the signals, in order
+    std::string text;
+};
+
+LampDiagram lampDiagram(const std::string &script)
 {
     const auto w = lampWork();
     Simulation sim(*w);
@@ -119,14 +126,20 @@ TEST(Vcd, RecordsUsedOperandsAndValuesAsTheyChange)
     std::ostringstream out;
     ScriptRunner runner(sim, out);
     runner.setStepObserver([&] { writer.sample(sim); });
-    ASSERT_TRUE(runner.run("set DIn1 1\nwait 1.5s\nset DIn1 0\n").ok());
-
-    std::vector<std::string> names;
+    EXPECT_TRUE(runner.run(script).ok());
+    LampDiagram d;
     for (const Probe &p : writer.probes())
-        names.push_back(p.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"DIn1", "DQ1", "Tmr1", "Tmr1.value", "LCD.screen", "LCD.backlight"}));
+        d.names.push_back(p.name);
+    d.text = vcd.str();
+    return d;
+}
 
-    const std::string text = vcd.str();
+TEST(Vcd, RecordsUsedOperandsAndValuesAsTheyChange)
+{
+    const LampDiagram d = lampDiagram("set DIn1 1\nwait 1.5s\nset DIn1 0\n");
+    EXPECT_EQ(d.names, (std::vector<std::string>{"DIn1", "DQ1", "Tmr1", "Tmr1.value", "LCD.screen", "LCD.backlight"}));
+
+    const std::string &text = d.text;
     EXPECT_NE(text.find("$timescale 1us $end\n$scope module lamp $end\n"), std::string::npos);
     EXPECT_NE(text.find("$var wire 1 ! DIn1 $end\n"), std::string::npos);
     EXPECT_NE(text.find("$var integer 32 $ Tmr1_value $end\n"), std::string::npos);
@@ -145,19 +158,7 @@ TEST(Vcd, RecordsUsedOperandsAndValuesAsTheyChange)
 // so a press and a release in one tick still show as a pulse.
 TEST(Vcd, EveryInputOfATickHasItsOwnInstant)
 {
-    const auto w = lampWork();
-    Simulation sim(*w);
-    sim.start();
-    std::ostringstream vcd;
-    VcdWriter writer(vcd, timingProbes(*w));
-    writer.writeHeader("lamp");
-    writer.sample(sim);
-    std::ostringstream out;
-    ScriptRunner runner(sim, out);
-    runner.setStepObserver([&] { writer.sample(sim); });
-    ASSERT_TRUE(runner.run("wait 0.1s\npress DIn1\nrelease DIn1\npress DIn1\nwait 0.1s\n").ok());
-
-    const std::string text = vcd.str();
+    const std::string text = lampDiagram("wait 0.1s\npress DIn1\nrelease DIn1\npress DIn1\nwait 0.1s\n").text;
     const std::size_t press = text.find("#100001\n1!\n");
     const std::size_t release = text.find("#100002\n0!\n");
     const std::size_t again = text.find("#100003\n1!\n");
