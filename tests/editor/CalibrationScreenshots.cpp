@@ -3,6 +3,8 @@
 // calculator (as it opens, and with a result out of range). Run it on an X
 // server: xvfb-run -a px3_calibration_screenshots DIR
 
+#include "ScreenshotKit.h"
+
 #include "device/ServedEmulator.h"
 #include "device/qt/QtSerialPort.h"
 #include "editor/CalibrationForm.h"
@@ -22,8 +24,7 @@ using namespace px3;
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
-    QDir().mkpath(dir);
+    const QString dir = shots::outputFolder(argc, argv);
 
     ServedEmulator emulator;
 

@@ -4,6 +4,8 @@
 // real X server with a window manager:
 //   xvfb-run -a -s "-screen 0 1600x1000x24" sh -c 'openbox & sleep 1; px3_device_screenshots DIR'
 
+#include "ScreenshotKit.h"
+
 #include "PtyEmulator.h"
 #include "device/DeviceFixture.h"
 #include "editor/DeviceCommands.h"
@@ -26,20 +28,15 @@ using namespace px3;
 
 namespace {
 
-void settle() { QTest::qWait(400); }
-
-bool grabScreen(const QString &file)
-{
-    return QGuiApplication::primaryScreen()->grabWindow(0).save(file);
-}
+using shots::grabScreen;
+using shots::settle;
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
-    QDir().mkpath(dir);
+    const QString dir = shots::outputFolder(argc, argv);
 
     px3cli::EmulatorOptions options;
     options.wireTiming = true;
@@ -57,10 +54,7 @@ int main(int argc, char *argv[])
         MainWindow w({}, MainWindow::Welcome::Skip);
         w.document().work() = std::move(*busyWork());
         w.EnglishMenuItemClick();
-        w.showMaximized();
-        settle();
-        w.Timer4Timer();
-        settle();
+        shots::showMainWindow(w);
 
         auto *menu = w.findChild<QMenu *>(QStringLiteral("DataTransferMenu"));
         auto *ports = w.findChild<QMenu *>(QStringLiteral("PortMenuItem"));

@@ -3,6 +3,8 @@
 // the simulation colours. Needs a real X server:
 //   xvfb-run -a -s "-screen 0 1600x1000x24" sh -c 'openbox & sleep 1; px3_ladder_screenshots DIR'
 
+#include "ScreenshotKit.h"
+
 #include "editor/LadderDrawGrid.h"
 #include "editor/MainWindow.h"
 #include "model/Cp1254.h"
@@ -17,15 +19,8 @@ using namespace px3;
 
 namespace {
 
-void settle()
-{
-    QTest::qWait(400);
-}
-
-bool grabScreen(const QString &file)
-{
-    return QGuiApplication::primaryScreen()->grabWindow(0).save(file);
-}
+using shots::grabScreen;
+using shots::settle;
 
 // A small pump and alarm program that uses every kind of cell.
 void fillSample(Work &work)
@@ -147,14 +142,11 @@ void fillSample(Work &work)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
-    QDir().mkpath(dir);
+    const QString dir = shots::outputFolder(argc, argv);
 
     MainWindow w({}, MainWindow::Welcome::Skip);
     fillSample(w.document().work());
-    w.showMaximized();
-    settle();
-    w.Timer4Timer();
+    shots::showMainWindow(w);
     LadderDrawGrid *grid = w.ladderGrid();
     grid->setCurrentCell({3, 4});
     grid->setFocus();

@@ -9,6 +9,8 @@
 #include "editor/WelcomeForm.h"
 #include "model/Cp1254.h"
 
+#include "ScreenshotKit.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QMenu>
@@ -22,16 +24,8 @@ using namespace px3;
 
 namespace {
 
-void settle() { QTest::qWait(400); }
-
-bool grabScreen(const QString &file, const QRect &area = {})
-{
-    QScreen *screen = QGuiApplication::primaryScreen();
-    QPixmap shot = screen->grabWindow(0);
-    if (area.isValid())
-        shot = shot.copy(area);
-    return shot.save(file);
-}
+using shots::grabScreen;
+using shots::settle;
 
 void openMenu(MainWindow &w, const char *menuName, const char *submenuName = nullptr)
 {
@@ -76,15 +70,11 @@ void fillSample(Work &work)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
-    QDir().mkpath(dir);
+    const QString dir = shots::outputFolder(argc, argv);
 
     MainWindow w({}, MainWindow::Welcome::Skip);
     fillSample(w.document().work());
-    w.showMaximized();
-    settle();
-    w.Timer4Timer();
-    settle();
+    shots::showMainWindow(w);
 
     int failures = 0;
     openMenu(w, "FileMenu");

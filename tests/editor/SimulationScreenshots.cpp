@@ -4,6 +4,8 @@
 // title bars:
 //   xvfb-run -a -s "-screen 0 1600x1000x24" sh -c 'openbox & sleep 1; px3_simulation_screenshots DIR'
 
+#include "ScreenshotKit.h"
+
 #include "SimWorks.h"
 
 #include "editor/MainWindow.h"
@@ -27,15 +29,7 @@ using namespace px3;
 
 namespace {
 
-bool grabScreen(const QString &file, const QRect &area = {})
-{
-    QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
-    if (area.isValid())
-        shot = shot.copy(area);
-    const bool ok = shot.save(file);
-    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(file));
-    return ok;
-}
+using shots::grabScreen;
 
 void click(SimLampPanel *panel, int number)
 {
@@ -52,8 +46,7 @@ void tick(SimLampPanel *panel, int number)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
-    QDir().mkpath(dir);
+    const QString dir = shots::outputFolder(argc, argv);
 
     MainWindow w({}, MainWindow::Welcome::Skip);
     simworks::buildPumpStation(w.document().work());

@@ -4,6 +4,8 @@
 // server, with a window manager for the title bars:
 //   xvfb-run -a -s "-screen 0 1600x1000x24" sh -c 'openbox & sleep 1; px3_tables_screenshots DIR'
 
+#include "../editor/ScreenshotKit.h"
+
 #include "editor/MainWindow.h"
 #include "editor/WorkEditCommand.h"
 #include "model/TimerRules.h"
@@ -25,17 +27,8 @@ using namespace px3;
 
 namespace {
 
-void settle()
-{
-    QTest::qWait(400);
-}
-
-bool grabWindow(QWidget &w, const QString &file)
-{
-    settle();
-    const QRect area = w.frameGeometry().adjusted(-6, -6, 6, 6);
-    return QGuiApplication::primaryScreen()->grabWindow(0).copy(area).save(file);
-}
+using shots::grabWindow;
+using shots::settle;
 
 void fillSample(Work &work)
 {
@@ -135,8 +128,7 @@ void fillSample(Work &work)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
-    QDir().mkpath(dir);
+    const QString dir = shots::outputFolder(argc, argv);
 
     MainWindow w({}, MainWindow::Welcome::Skip);
     fillSample(w.document().work());
