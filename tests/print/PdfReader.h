@@ -64,4 +64,16 @@ inline QImage render(const QString &path, int page, int dpi)
     return QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_Grayscale8);
 }
 
+// The line numbers of a ladder page as pdftotext reads them: a number alone
+// at the start of a text line ("1. Page" is not one).
+inline QList<int> lineNumbers(const QString &pageText)
+{
+    QList<int> numbers;
+    static const QRegularExpression number(QStringLiteral("^\\s*(\\d{1,3})(\\s|$)"));
+    for (const QString &line : pageText.split(QLatin1Char('\n')))
+        if (const auto m = number.match(line); m.hasMatch())
+            numbers.append(m.captured(1).toInt());
+    return numbers;
+}
+
 } // namespace pdf

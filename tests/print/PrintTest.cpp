@@ -3,6 +3,7 @@
 // leaves the work as it was. Also `px3 print` as a user runs it.
 
 #include "PdfReader.h"
+#include "PrintWork.h"
 #include "storage/FakeDialogs.h"
 
 #include "editor/LadderPainter.h"
@@ -16,16 +17,15 @@
 #include "tables/ParameterForm.h"
 #include "tables/ParameterWindows.h"
 
-#include <QCryptographicHash>
-#include <QFile>
 #include <QPainter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace px3;
+using printwork::fillWork;
+using printwork::lineRange;
 
 namespace {
 
@@ -37,29 +37,6 @@ SectionSet sections(std::initializer_list<int> numbers)
     return s;
 }
 
-// A diagram with something in every kind of cell on lines 1..3, a comment
-// on line 250 and an output on the last line.
-void fillWork(Work &w, Language lang = Language::English, int diagramMode = 0)
-{
-    w.LanguageFlag = lang == Language::English ? 0 : 1;
-    w.DiagramMode = diagramMode;
-    LadderDiagram &d = w.ladder;
-    d.contact(1, 1) = {Kind::DIn, 1, NormallyOpen};
-    d.contact(2, 1) = {Kind::DIn, 2, NormallyClosed};
-    d.contact(3, 1) = {Kind::Link, 0, 0};
-    d.contact(4, 1) = {Kind::Tmr, 3, RisingEdge};
-    d.contact(5, 1) = {Kind::Inverter, 0, 0};
-    for (int c = 1; c <= ContactColumns; ++c)
-        d.link(c, 1) = 3; // left and right arms
-    d.coil(1) = {Kind::DQ, 1, 0};
-    d.contact(1, 2) = {Kind::Cnt, 2, FallingEdge};
-    d.coil(2) = {Kind::Tmr, 3, 0};
-    d.comment(250).setText(utf8ToCp1254("Pump starts"));
-    d.comment(3).setText(utf8ToCp1254("Pump runs while the level is low again")); // 38, the most
-    d.contact(1, 256) = {Kind::Key, 1, NormallyOpen};
-    d.coil(256) = {Kind::Aux, 7, 0};
-}
-
 // Prints into path; the outcome, or failure.
 PrintOutcome printPdf(const Document &doc, const QString &path, PrintRequest request)
 {
@@ -68,26 +45,6 @@ PrintOutcome printPdf(const Document &doc, const QString &path, PrintRequest req
     if (!jobs.finish() || !outcome)
         return {};
     return *outcome;
-}
-
-// The line numbers of a ladder page as pdftotext reads them: a number alone
-// at the start of a text line ("1. Page" is not one).
-QList<int> lineNumbers(const QString &pageText)
-{
-    QList<int> numbers;
-    static const QRegularExpression number(QStringLiteral("^\\s*(\\d{1,3})(\\s|$)"));
-    for (const QString &line : pageText.split(QLatin1Char('\n')))
-        if (const auto m = number.match(line); m.hasMatch())
-            numbers.append(m.captured(1).toInt());
-    return numbers;
-}
-
-QList<int> range(int from, int to)
-{
-    QList<int> r;
-    for (int n = from; n <= to; ++n)
-        r.append(n);
-    return r;
 }
 
 // The mean grey difference of two images of one size.
@@ -110,13 +67,6 @@ QImage reference(Picture picture, SymbolSet symbols, QSize size)
     p.scale(size.width() / 100.0, size.height() / 60.0);
     LadderPainter::draw(p, {0, 0}, picture, symbols);
     return image;
-}
-
-QByteArray fileHash(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
-                                       : QByteArray();
 }
 
 // Blanks and ligatures are the reader's: text compared without them.
@@ -160,29 +110,6 @@ bool inOrder(const QStringList &printed, const QStringList &expected)
     return true;
 }
 
-struct CliRun
-{
-    int exitCode = -1;
-    QString out, err;
-};
-
-CliRun runPx3(const QStringList &arguments, const QString &dir)
-{
-    QProcess p;
-    p.setWorkingDirectory(dir);
-    // No display: the command must find its own way.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(PX3_CLI_PATH), arguments);
-    if (!p.waitForFinished(120000))
-        return {};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
-
 } // namespace
 
 class PrintTest : public QObject
@@ -221,9 +148,9 @@ private slots:
         QCOMPARE(outcome.pages, pages);
         QCOMPARE(ladderPageCount(start, end), pages);
         QCOMPARE(pdf::pageCount(out), pages);
-        QCOMPARE(lineNumbers(pdf::text(out, pages)), range(lastPageFirstLine, end));
+        QCOMPARE(pdf::lineNumbers(pdf::text(out, pages)), lineRange(lastPageFirstLine, end));
         if (pages > 1)
-            QCOMPARE(lineNumbers(pdf::text(out, 1)), range(start, start + LadderLinesPerPage - 1));
+            QCOMPARE(pdf::lineNumbers(pdf::text(out, 1)), lineRange(start, start + LadderLinesPerPage - 1));
         const QString last = pdf::text(out, pages);
         QVERIFY2(last.contains(QStringLiteral("%1. Page").arg(pages)), qPrintable(last));
         QVERIFY(last.contains(QStringLiteral("07-03-2026")));
@@ -458,80 +385,6 @@ private slots:
         QVERIFY(outcome.pages >= 11 + 4);
         QCOMPARE(pdf::pageCount(out), outcome.pages);
         QVERIFY(WorkDiff(before, doc.work()).empty());
-    }
-
-    // ---- px3 print -----------------------------------------------------------
-
-    void cliPrints()
-    {
-        Document doc(m_dialogs);
-        fillWork(doc.work());
-        const QString work = path(QStringLiteral("cli.ldr"));
-        QVERIFY(doc.saveAs(work.toStdString()).has_value());
-        const QByteArray hash = fileHash(work);
-
-        CliRun run = runPx3({QStringLiteral("print"), work, QStringLiteral("-o"), QStringLiteral("cli.pdf"),
-                             QStringLiteral("--rows"), QStringLiteral("250-256"), QStringLiteral("--sections"),
-                             QStringLiteral("1")},
-                            m_dir.path());
-        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-        QCOMPARE(pdf::pageCount(path(QStringLiteral("cli.pdf"))), 1);
-        QCOMPARE(lineNumbers(pdf::text(path(QStringLiteral("cli.pdf")))), range(250, 256));
-
-        run = runPx3({QStringLiteral("--lang"), QStringLiteral("tr"), QStringLiteral("print"), work,
-                      QStringLiteral("-o"), QStringLiteral("cli-tr.pdf"), QStringLiteral("--sections"),
-                      QStringLiteral("1,5-6,23")},
-                     m_dir.path());
-        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-        const QString tr = path(QStringLiteral("cli-tr.pdf"));
-        QCOMPARE(pdf::pageCount(tr), 11 + 3);
-        QVERIFY(pdf::text(tr, 14).contains(QStringLiteral("14. Sayfa")));
-        QVERIFY(pdf::landscape(tr, 14) && !pdf::landscape(tr, 13));
-
-        // Every section when none are named.
-        run = runPx3({QStringLiteral("print"), work, QStringLiteral("--output=all.pdf")}, m_dir.path());
-        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-        QCOMPARE(pdf::pageCount(path(QStringLiteral("all.pdf"))), 11 + int(availableSections().count()) - 1);
-
-        QCOMPARE(fileHash(work), hash);
-    }
-
-    void cliRefuses_data()
-    {
-        QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<int>("exitCode");
-        const QString work = QStringLiteral("cli.ldr");
-        const QStringList base{QStringLiteral("print"), work, QStringLiteral("-o"), QStringLiteral("bad.pdf")};
-        QTest::newRow("no output") << QStringList{QStringLiteral("print"), work} << 2;
-        for (const char *list : {"", "0", "29", "3-1", "1,,2", "1,", "a", "1-", "-3", "1 ,2", "+1"})
-            QTest::newRow(qPrintable(QStringLiteral("sections '%1'").arg(QLatin1String(list))))
-                << base + QStringList{QStringLiteral("--sections"), QLatin1String(list)} << 2;
-        for (const char *rows : {"", "7", "0-5", "5-3", "1-257", "1-2-3", "a-b"})
-            QTest::newRow(qPrintable(QStringLiteral("rows '%1'").arg(QLatin1String(rows))))
-                << base + QStringList{QStringLiteral("--rows"), QLatin1String(rows)} << 2;
-        QTest::newRow("output over the work")
-            << QStringList{QStringLiteral("print"), work, QStringLiteral("-o"), QStringLiteral("./cli.ldr")} << 2;
-        QTest::newRow("unwritable output")
-            << QStringList{QStringLiteral("print"), work, QStringLiteral("-o"), QStringLiteral("no/such/dir/bad.pdf")}
-            << 2;
-        QTest::newRow("missing work") << QStringList{QStringLiteral("print"), QStringLiteral("none.ldr"),
-                                                     QStringLiteral("-o"), QStringLiteral("bad.pdf")}
-                                      << 2;
-    }
-    void cliRefuses()
-    {
-        QFETCH(QStringList, arguments);
-        QFETCH(int, exitCode);
-        if (!QFile::exists(path(QStringLiteral("cli.ldr")))) {
-            Document doc(m_dialogs);
-            QVERIFY(doc.saveAs(path(QStringLiteral("cli.ldr")).toStdString()).has_value());
-        }
-        const QByteArray hash = fileHash(path(QStringLiteral("cli.ldr")));
-        const CliRun run = runPx3(arguments, m_dir.path());
-        QCOMPARE(run.exitCode, exitCode);
-        QCOMPARE(fileHash(path(QStringLiteral("cli.ldr"))), hash);
-        QVERIFY(!run.err.isEmpty());
-        QVERIFY(!QFile::exists(path(QStringLiteral("bad.pdf"))));
     }
 };
 
