@@ -10,12 +10,12 @@
 #include "storage/Document.h"
 #include "storage/FakeDialogs.h"
 
+#include "../editor/ScreenshotKit.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QProcess>
-#include <QScreen>
-#include <QTest>
 
 using namespace px3;
 
@@ -106,7 +106,7 @@ void printPages(const Document &doc, const QDir &dir, const QString &name, Secti
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const QDir dir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
+    const QDir dir(shots::outputFolder(argc, argv));
     FakeDialogs dialogs;
     Document doc(dialogs);
     fillSample(doc.work());
@@ -140,10 +140,5 @@ int main(int argc, char **argv)
     for (int n : {1, 6, 23})
         form.sectionBox(n)->setChecked(true);
     form.show();
-    QTest::qWait(400);
-    const QRect area = form.frameGeometry().adjusted(-6, -6, 6, 6);
-    return QGuiApplication::primaryScreen()->grabWindow(0).copy(area).save(
-               dir.filePath(QStringLiteral("print-window-en.png")))
-               ? 0
-               : 1;
+    return shots::grabWindow(form, dir.filePath(QStringLiteral("print-window-en.png"))) ? 0 : 1;
 }
