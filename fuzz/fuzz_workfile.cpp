@@ -4,7 +4,7 @@
 // data area and scrambled with a fixed seed, so the fuzzer works on the
 // content the reader interprets instead of dying on the checksum.
 
-#include "storage/Json.h"
+#include "storage/WorkJson.h"
 #include "storage/Ver11.h"
 #include "storage/WorkFile.h"
 

@@ -226,14 +226,18 @@ std::expected<void, std::string> writeImageFile(const std::string &path, std::sp
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
-            const std::string error = std::strerror(errno);
+            const std::string error = n < 0 ? std::strerror(errno) : "nothing written";
             ::close(fd);
+            px3::removePartialOutput(path);
             return std::unexpected(error);
         }
         done += static_cast<std::size_t>(n);
     }
-    if (::close(fd) != 0)
-        return std::unexpected(std::string(std::strerror(errno)));
+    if (::close(fd) != 0) {
+        const std::string error = std::strerror(errno);
+        px3::removePartialOutput(path);
+        return std::unexpected(error);
+    }
     return {};
 }
 
@@ -256,12 +260,17 @@ int runCompile(const std::vector<std::string> &args, const std::map<std::string_
 
     const auto program = px3::imageBytes(px3::withHeader(images.program));
     const auto parameter = px3::imageBytes(images.parameter);
+    std::vector<std::string> written;
     for (const auto &[suffix, bytes] : {std::pair{".program.bin", &program}, std::pair{".parameter.bin", &parameter}}) {
         const std::string path = *prefix + suffix;
-        if (auto written = writeImageFile(path, *bytes); !written) {
-            std::cerr << "px3: cannot write " << path << ": " << written.error() << '\n';
+        if (auto result = writeImageFile(path, *bytes); !result) {
+            std::cerr << "px3: cannot write " << path << ": " << result.error() << '\n';
+            // Half a pair would be taken for a build of this work.
+            for (const auto &done : written)
+                px3::removePartialOutput(done);
             return ExitUsage;
         }
+        written.push_back(path);
     }
     return ExitOk;
 }

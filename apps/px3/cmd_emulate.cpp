@@ -71,7 +71,7 @@ bool loadMemory(const std::string &path, std::array<std::uint16_t, N> &memory)
     std::error_code ec;
     if (!std::filesystem::exists(path, ec))
         return true;
-    const auto bytes = px3::readWholeFile(path);
+    const auto bytes = px3::readWholeFile(path, 2 * N);
     if (!bytes || bytes->size() != 2 * N) {
         std::cerr << "px3: " << path << " must hold " << 2 * N << " bytes\n";
         return false;

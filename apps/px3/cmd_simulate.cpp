@@ -1,6 +1,8 @@
 #include "cmd_simulate.h"
 
 #include "check/CheckSyntax.h"
+#include "model/Cp1254.h"
+#include "storage/Document.h"
 #include "sim/Script.h"
 #include "sim/Simulation.h"
 #include "sim/Vcd.h"
@@ -14,22 +16,6 @@
 namespace px3cli {
 
 namespace {
-
-std::optional<std::string> readScript(const std::string &name)
-{
-    std::ostringstream text;
-    if (name == "-") {
-        text << std::cin.rdbuf();
-        return text.str();
-    }
-    std::ifstream in(name, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    text << in.rdbuf();
-    if (in.bad())
-        return std::nullopt;
-    return text.str();
-}
 
 std::string scopeName(const std::string &workPath)
 {
@@ -82,11 +68,12 @@ int simulate(const px3::Work &work, px3::Dialogs &dialogs, const SimulateOptions
 {
     std::optional<std::string> script;
     if (options.script) {
-        script = readScript(*options.script);
-        if (!script) {
-            std::cerr << "px3: cannot read the script " << *options.script << '\n';
+        const auto bytes = px3::readWholeFile(*options.script);
+        if (!bytes) {
+            std::cerr << "px3: cannot read the script " << bytes.error() << '\n';
             return 2;
         }
+        script.emplace(bytes->begin(), bytes->end());
     }
 
     // As the Simulation button: nothing runs on a work that fails the check.
@@ -98,12 +85,16 @@ int simulate(const px3::Work &work, px3::Dialogs &dialogs, const SimulateOptions
 
     std::unique_ptr<std::ofstream> vcdFile;
     std::unique_ptr<px3::VcdWriter> vcd;
+    const auto vcdFailed = [&] {
+        std::cerr << "px3: cannot write " << *options.vcd << '\n';
+        vcdFile.reset();
+        px3::removePartialOutput(*options.vcd);
+        return 2;
+    };
     if (options.vcd) {
         vcdFile = std::make_unique<std::ofstream>(*options.vcd, std::ios::binary | std::ios::trunc);
-        if (!*vcdFile) {
-            std::cerr << "px3: cannot write " << *options.vcd << '\n';
-            return 2;
-        }
+        if (!*vcdFile)
+            return vcdFailed();
         vcd = std::make_unique<px3::VcdWriter>(*vcdFile, px3::timingProbes(work));
         vcd->writeHeader(scopeName(options.workPath));
     }
@@ -127,7 +118,7 @@ int simulate(const px3::Work &work, px3::Dialogs &dialogs, const SimulateOptions
         const px3::ScriptOutcome outcome = runner.run(*script);
         if (outcome.error) {
             std::cerr << "px3: " << *options.script << ": line " << outcome.error->line << ": "
-                      << outcome.error->message << '\n';
+                      << px3::escapeControls(outcome.error->message) << '\n';
             exitCode = 2;
         } else if (outcome.failedExpects > 0) {
             exitCode = 1;
@@ -141,11 +132,9 @@ int simulate(const px3::Work &work, px3::Dialogs &dialogs, const SimulateOptions
     }
     std::cout.flush();
     if (vcdFile) {
-        vcdFile->flush();
-        if (!*vcdFile) {
-            std::cerr << "px3: cannot write " << *options.vcd << '\n';
-            return 2;
-        }
+        vcdFile->close();
+        if (!*vcdFile)
+            return vcdFailed();
     }
     return exitCode;
 }

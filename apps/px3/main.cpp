@@ -15,7 +15,7 @@
 #include "model/Work.h"
 #include "OpenWork.h"
 #include "storage/Document.h"
-#include "storage/Json.h"
+#include "storage/WorkJson.h"
 #include "storage/WorkFile.h"
 
 #include <algorithm>
@@ -455,7 +455,7 @@ int runImport(const Invocation &inv)
 
     CliDialogs dialogs(inv.language);
     std::error_code ec;
-    if (!fs::exists(input, ec)) {
+    if (input != "-" && !fs::exists(fs::symlink_status(input, ec))) {
         dialogs.errorText("\"" + input + "\"" + px3::messageText(196, inv.language));
         return ExitUsage;
     }

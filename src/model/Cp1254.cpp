@@ -48,9 +48,6 @@ void appendUtf8(std::string &out, char32_t cp)
     }
 }
 
-namespace {
-
-// Decodes one code point; malformed input yields U+FFFD and advances one byte.
 char32_t nextCodePoint(std::string_view s, std::size_t &i)
 {
     const auto b0 = static_cast<unsigned char>(s[i]);
@@ -90,6 +87,8 @@ char32_t nextCodePoint(std::string_view s, std::size_t &i)
     i += n + 1;
     return cp;
 }
+
+namespace {
 
 const std::unordered_map<char32_t, char> &reverseTable()
 {
@@ -144,6 +143,30 @@ std::size_t utf8Length(std::string_view utf8)
         ++n;
     }
     return n;
+}
+
+std::string escapeControls(std::string_view text)
+{
+    static constexpr char Hex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t start = i;
+        const char32_t cp = nextCodePoint(text, i);
+        const bool malformed = cp == 0xFFFD && text.substr(start, i - start) != "\xEF\xBF\xBD";
+        if (malformed || cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) {
+            // Every byte of it, so that nothing a terminal acts on gets through.
+            for (std::size_t k = start; k < i; ++k) {
+                const auto b = static_cast<unsigned char>(text[k]);
+                out += "\\x";
+                out += Hex[b >> 4];
+                out += Hex[b & 0xF];
+            }
+        } else {
+            out.append(text.substr(start, i - start));
+        }
+    }
+    return out;
 }
 
 } // namespace px3

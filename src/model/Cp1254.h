@@ -20,4 +20,12 @@ std::size_t utf8Length(std::string_view utf8);
 // Appends the UTF-8 form of one code point.
 void appendUtf8(std::string &out, char32_t codePoint);
 
+// Decodes the code point at s[i] and moves i past it; malformed input yields
+// U+FFFD and advances one byte.
+char32_t nextCodePoint(std::string_view s, std::size_t &i);
+
+// The text with control characters (C0, DEL, C1) and malformed bytes written
+// as \xNN, for printing untrusted text on a terminal.
+std::string escapeControls(std::string_view text);
+
 } // namespace px3

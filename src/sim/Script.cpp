@@ -247,12 +247,17 @@ std::string ScriptRunner::execute(const std::vector<std::string> &words, int lin
         return runAnalog(words);
     if (command == "clock")
         return runClock(words);
+    // A run that long is a typing error, not a test: it would never end.
+    constexpr std::int64_t MaxTicks = std::int64_t(100) * 366 * 24 * 3600 * TicksPerSecond;
+    const std::string tooLong = "longer than 100 simulated years";
     if (command == "tick") {
         if (words.size() > 2)
             return "tick takes at most one count";
         const auto n = words.size() == 2 ? parseInteger<std::int64_t>(words[1]) : std::optional<std::int64_t>(1);
         if (!n || *n < 0)
             return "tick needs a count of 0 or more, not '" + words[1] + "'";
+        if (*n > MaxTicks)
+            return "tick " + words[1] + " is " + tooLong;
         return runTicks(*n);
     }
     if (command == "wait") {
@@ -261,6 +266,8 @@ std::string ScriptRunner::execute(const std::vector<std::string> &words, int lin
         const auto ticks = parseDuration(words[1]);
         if (!ticks)
             return "'" + words[1] + "' is no duration in whole tenths of a second (2.5s, 300ms, 2m, 1h)";
+        if (*ticks > MaxTicks)
+            return "wait " + words[1] + " is " + tooLong;
         return runTicks(*ticks);
     }
     if (command == "expect")
@@ -369,8 +376,8 @@ std::string ScriptRunner::runClock(const std::vector<std::string> &words)
     const auto d = parseInteger<int>(std::string_view(date).substr(8, 2));
     const auto h = parseInteger<int>(std::string_view(time).substr(0, 2));
     const auto mi = parseInteger<int>(std::string_view(time).substr(3, 2));
-    if (!y || !mo || !d || !h || !mi || *y < 2009 || *y > 2099 || *mo < 1 || *mo > 12 || *d < 1 || *d > 31 || *h > 23
-        || *mi > 59)
+    if (!y || !mo || !d || !h || !mi || *y < 2009 || *y > 2099 || *mo < 1 || *mo > 12 || *d < 1 || *d > 31 || *h < 0
+        || *h > 23 || *mi < 0 || *mi > 59)
         return usage;
     // A day past the month's end is moved to its last day, as the day slider does.
     m_sim.setClock(*y, *mo, *d, *h * 60 + *mi);

@@ -3,6 +3,8 @@
 #include "Ver11.h"
 #include "WorkFile.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -38,8 +40,6 @@ void Document::initializeAll()
 {
     m_work->Initialize_All();
     m_fileName.clear();
-    if (m_resetHook)
-        m_resetHook();
 }
 
 void Document::newWork()
@@ -68,9 +68,14 @@ OpenOutcome Document::OpenLadderFile(const fs::path &path)
         m_dialogs.errorText("\"" + path.string() + "\"" + messageText(197, m_dialogs.language()));
         return OpenOutcome::Failed;
     }
-    auto bytes = readWholeFile(path);
+    // No work is larger than a Ver 2.3 file: a larger one is refused unread.
+    auto bytes = readInputFile(path, Ver23FileSize);
+    if (!bytes && bytes.error().tooLarge) {
+        m_dialogs.error(47);
+        return OpenOutcome::Failed;
+    }
     if (!bytes) {
-        m_dialogs.errorText(bytes.error());
+        m_dialogs.errorText(bytes.error().text);
         return OpenOutcome::Unreadable;
     }
 
@@ -109,8 +114,6 @@ OpenOutcome Document::OpenLadderFile(const fs::path &path)
     m_fileName = fs::absolute(path, ec);
     if (ec)
         m_fileName = path;
-    if (m_resetHook)
-        m_resetHook();
     if (m_work->WorkVersion < CurrentWorkVersion)
         m_dialogs.information(254);
     retakeSavedState();
@@ -178,25 +181,167 @@ fs::path backupName(const fs::path &file)
     return fs::path(s);
 }
 
-std::expected<std::vector<Byte>, std::string> readWholeFile(const fs::path &path)
+namespace {
+
+std::string systemError(const fs::path &path, int error)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::unexpected(path.string() + ": " + std::strerror(errno));
-    std::vector<Byte> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return std::unexpected(path.string() + ": read error");
+    return path.string() + ": " + std::strerror(error);
+}
+
+} // namespace
+
+std::expected<std::vector<Byte>, InputFailure> readInputFile(const fs::path &path, std::size_t maxBytes)
+{
+    const bool standardInput = path == "-";
+    // Non-blocking, so that opening a FIFO without a writer returns at once.
+    const int fd = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return std::unexpected(InputFailure{false, systemError(path, errno)});
+    const auto closeFd = [&] {
+        if (!standardInput)
+            ::close(fd);
+    };
+    struct stat st{};
+    if (::fstat(fd, &st) != 0) {
+        const int error = errno;
+        closeFd();
+        return std::unexpected(InputFailure{false, systemError(path, error)});
+    }
+    if (S_ISDIR(st.st_mode)) {
+        closeFd();
+        return std::unexpected(InputFailure{false, systemError(path, EISDIR)});
+    }
+    if (!standardInput && !S_ISREG(st.st_mode)) {
+        closeFd();
+        return std::unexpected(InputFailure{false, path.string() + ": not a regular file"});
+    }
+    const auto tooLarge = [&] {
+        return InputFailure{true, path.string() + ": larger than " + std::to_string(maxBytes) + " bytes"};
+    };
+    if (S_ISREG(st.st_mode) && std::uintmax_t(st.st_size) > maxBytes) {
+        closeFd();
+        return std::unexpected(tooLarge());
+    }
+    if (!standardInput)
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+
+    // One byte beyond the limit tells a file that grew (or a pipe) from one that fits.
+    std::vector<Byte> bytes;
+    std::size_t done = 0;
+    for (;;) {
+        if (bytes.size() < done + 65536)
+            bytes.resize(std::min(done + 65536, maxBytes + 1));
+        if (done == bytes.size())
+            break;
+        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int error = errno;
+            closeFd();
+            return std::unexpected(InputFailure{false, systemError(path, error)});
+        }
+        if (n == 0)
+            break;
+        done += std::size_t(n);
+    }
+    closeFd();
+    if (done > maxBytes)
+        return std::unexpected(tooLarge());
+    bytes.resize(done);
     return bytes;
 }
+
+std::expected<std::vector<Byte>, std::string> readWholeFile(const fs::path &path, std::size_t maxBytes)
+{
+    auto bytes = readInputFile(path, maxBytes);
+    if (!bytes)
+        return std::unexpected(std::move(bytes.error().text));
+    return std::move(*bytes);
+}
+
+namespace {
+
+// The file a path names after following symbolic links, including one that
+// names a file not yet there; the path itself when the chain does not end.
+fs::path linkTarget(const fs::path &path)
+{
+    fs::path p = path;
+    std::error_code ec;
+    for (int hop = 0; hop < 40; ++hop) {
+        if (!fs::is_symlink(fs::symlink_status(p, ec)))
+            return p;
+        const fs::path next = fs::read_symlink(p, ec);
+        if (ec)
+            return p;
+        p = next.is_absolute() ? next : p.parent_path() / next;
+    }
+    return path;
+}
+
+// Permission bits a new file gets from the process's mask.
+mode_t newFileMode()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with("Umask:"))
+            return 0666 & ~mode_t(std::stoul(line.substr(6), nullptr, 8));
+    return 0644;
+}
+
+// ".pump.ldr.AbC123" and ".pump.ldr.AbC123.bak": what mkstemp made for this file.
+bool isOwnTemporary(const std::string &name, const std::string &file)
+{
+    const std::string prefix = "." + file + ".";
+    if (!name.starts_with(prefix))
+        return false;
+    std::string_view rest = std::string_view(name).substr(prefix.size());
+    if (rest.ends_with(".bak"))
+        rest.remove_suffix(4);
+    return rest.size() == 6
+           && std::all_of(rest.begin(), rest.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+}
+
+void removeStaleTemporaries(const fs::path &dir, const fs::path &file)
+{
+    std::error_code ec;
+    const std::string name = file.filename().string();
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code kindError;
+        if (isOwnTemporary(it->path().filename().string(), name) && it->is_regular_file(kindError)
+            && !it->is_symlink(kindError))
+            fs::remove(it->path(), kindError);
+    }
+}
+
+void syncFolder(const fs::path &dir)
+{
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+} // namespace
 
 std::expected<void, std::string> writeFileSafely(const fs::path &path, std::span<const Byte> bytes,
                                                  const fs::path &backup)
 {
-    const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    std::string tmpl = (dir / ("." + path.filename().string() + ".XXXXXX")).string();
+    const fs::path target = linkTarget(path);
+    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    removeStaleTemporaries(dir, target);
+
+    struct stat old{};
+    const bool replacing = ::stat(target.c_str(), &old) == 0;
+    if (replacing && !S_ISREG(old.st_mode))
+        return std::unexpected(path.string() + ": not a regular file");
+
+    std::string tmpl = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkstemp(tmpl.data());
     if (fd < 0)
-        return std::unexpected(path.string() + ": " + std::strerror(errno));
+        return std::unexpected(systemError(path, errno));
     auto fail = [&](const char *what) {
         const std::string err = path.string() + ": " + what + ": " + std::strerror(errno);
         ::close(fd);
@@ -213,9 +358,17 @@ std::expected<void, std::string> writeFileSafely(const fs::path &path, std::span
         }
         done += static_cast<std::size_t>(n);
     }
+    if (replacing) {
+        // The owner first: changing it may clear set-id bits the mode restores.
+        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid())
+            if (::fchown(fd, old.st_uid, old.st_gid) != 0)
+                (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid); // the group alone, where allowed
+        ::fchmod(fd, old.st_mode & 07777);
+    } else {
+        ::fchmod(fd, newFileMode());
+    }
     if (::fsync(fd) != 0)
         return fail("flush");
-    ::fchmod(fd, 0644);
     if (::close(fd) != 0) {
         const std::string err = path.string() + ": close: " + std::strerror(errno);
         ::unlink(tmpl.c_str());
@@ -225,12 +378,12 @@ std::expected<void, std::string> writeFileSafely(const fs::path &path, std::span
     // The backup is prepared as a copy first, so that if the new file cannot be
     // put in place both the old file and the old backup stay as they were.
     fs::path backupTmp;
-    if (!backup.empty() && fs::exists(path, ec)) {
+    if (!backup.empty() && replacing) {
         backupTmp = tmpl + ".bak";
-        if (!fs::copy_file(path, backupTmp, fs::copy_options::overwrite_existing, ec))
+        if (!fs::copy_file(target, backupTmp, fs::copy_options::overwrite_existing, ec))
             backupTmp.clear();
     }
-    fs::rename(tmpl, path, ec);
+    fs::rename(tmpl, target, ec);
     if (ec) {
         const std::string err = path.string() + ": " + ec.message();
         ::unlink(tmpl.c_str());
@@ -244,7 +397,15 @@ std::expected<void, std::string> writeFileSafely(const fs::path &path, std::span
         if (ec)
             fs::remove(backupTmp, ec);
     }
+    syncFolder(dir);
     return {};
+}
+
+void removePartialOutput(const fs::path &path)
+{
+    std::error_code ec;
+    if (fs::is_regular_file(fs::symlink_status(path, ec)))
+        fs::remove(path, ec);
 }
 
 } // namespace px3

@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,7 +28,7 @@ enum class OpenOutcome {
     Unreadable, // missing (196) or not readable: nothing changed
 };
 
-enum class SaveError { CannotWrite, CannotReplace, RefusedForVer22 };
+enum class SaveError { CannotWrite, RefusedForVer22 };
 
 struct SaveFailure
 {
@@ -77,10 +76,6 @@ public:
     // True when saveAsVer22 would refuse; shows message 244 then.
     bool refuseVer22();
 
-    // Called after Initialize_All so that owners of state beside the work (the
-    // simulation) can reset theirs.
-    void setResetHook(std::function<void()> hook) { m_resetHook = std::move(hook); }
-
 private:
     bool confirmDiscard(int message);
     void initializeAll();
@@ -89,17 +84,39 @@ private:
     std::unique_ptr<Work> m_work;
     std::filesystem::path m_fileName;
     std::vector<Byte> m_savedState;
-    std::function<void()> m_resetHook;
 };
 
 // "pump.ldr" → "pump_backup_.ldr": the last four characters become "_bac",
 // then "kup_.ldr" is appended. Shorter names get "_backup_.ldr" appended.
 std::filesystem::path backupName(const std::filesystem::path &file);
 
-// Reads a whole file; an error text on failure.
-std::expected<std::vector<Byte>, std::string> readWholeFile(const std::filesystem::path &path);
-// Writes through a temporary file in the same folder, then renames it into place.
+// What input files may weigh: a JSON document or a script.
+inline constexpr std::size_t MaxTextFileSize = std::size_t(64) << 20;
+
+struct InputFailure
+{
+    bool tooLarge = false; // a regular file above the limit: nothing was read
+    std::string text;      // "pump.ldr: Is a directory"
+};
+
+// Reads a regular file, or standard input for "-", of at most maxBytes.
+// A folder, a FIFO or a device is refused without waiting on it, and a file
+// above the limit without reading it.
+std::expected<std::vector<Byte>, InputFailure> readInputFile(const std::filesystem::path &path,
+                                                            std::size_t maxBytes = MaxTextFileSize);
+// readInputFile with the failure as its text.
+std::expected<std::vector<Byte>, std::string> readWholeFile(const std::filesystem::path &path,
+                                                            std::size_t maxBytes = MaxTextFileSize);
+
+// Writes through a temporary file beside the file, flushes it, renames it into
+// place and flushes the folder. The file keeps its permission bits and, where
+// allowed, its owner; a symbolic link stays and the file it names is replaced.
+// Temporaries an interrupted save of the same file left behind are removed.
 std::expected<void, std::string> writeFileSafely(const std::filesystem::path &path, std::span<const Byte> bytes,
                                                  const std::filesystem::path &backup = {});
+
+// Removes what a failed write left at `path` when it is a regular file (never
+// a device such as /dev/null given as an output).
+void removePartialOutput(const std::filesystem::path &path);
 
 } // namespace px3

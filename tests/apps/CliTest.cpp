@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -178,8 +179,8 @@ TEST_F(Cli, ExportToStdoutCarriesOnlyTheJson)
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto doc = parseJson(r.out);
     ASSERT_TRUE(doc) << doc.error().text();
-    ASSERT_NE(doc->find("workVersion"), nullptr);
-    EXPECT_EQ(doc->find("workVersion")->asInteger(), Ver22WorkVersion);
+    ASSERT_TRUE(doc->contains("workVersion"));
+    EXPECT_EQ(jsonInteger(doc->at("workVersion")), Ver22WorkVersion);
     EXPECT_NE(r.err.find("Older version work file has been converted"), std::string::npos) << r.err;
 }
 
@@ -191,9 +192,9 @@ TEST_F(Cli, ImportRefusesBadJsonAndWritesNothing)
         std::string error;
     } cases[] = {
         {"{\n  \"format\": \"px3-work\",\n  \"formatVersion\": 1\n  \"language\": 0\n}",
-         "bad.json: line 4, column 3: expected ',' or '}'"},
+         "bad.json: line 4, column 12: syntax error while parsing object - unexpected string literal; expected '}'"},
         {R"({"format": "px3-work", "formatVersion": 1, "language": "en"})", "bad.json: language: expected an integer"},
-        {"", "bad.json: line 1, column 1: unexpected end of input"},
+        {"", "bad.json: line 1, column 1: syntax error while parsing value - unexpected end of input"},
     };
     for (const auto &c : cases) {
         std::ofstream(path("bad.json"), std::ios::binary) << c.json;
@@ -214,3 +215,84 @@ TEST_F(Cli, NewWritesANewWork)
     ASSERT_TRUE(decodeWorkFile(*bytes, *w));
     EXPECT_TRUE(savedStateImage(*w) == savedStateImage(Work())) << "the new work's defaults, Turkish included";
 }
+
+// --- hostile paths and inputs ---------------------------------------------------------
+
+namespace {
+
+// One bad input: what the folder holds (made by `prepare`), the command, and
+// the exit code and message the user must get. Each case is its own test with
+// its own time limit (the TIMEOUT of the suite in CMakeLists.txt), so a read
+// that blocks or grows shows as that case timing out.
+struct HostileCase
+{
+    std::string name;
+    std::vector<std::string> words;
+    int exitCode;
+    std::string message;
+};
+
+void PrintTo(const HostileCase &c, std::ostream *os) { *os << c.name; }
+
+class HostileInput : public Cli, public ::testing::WithParamInterface<HostileCase>
+{
+protected:
+    void SetUp() override
+    {
+        Cli::SetUp();
+        fs::create_directory(path("folder"));
+        ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+        writeBytes(path("empty"), {});
+        const auto work = encodeWorkFile(Work(), CurrentWorkVersion, Seed{});
+        writeBytes(path("truncated.ldr"), std::span(work).first(work.size() / 2));
+        writeWork("ok.ldr", Work());
+        // A gigabyte that takes no disk space: only its size is ever looked at.
+        std::ofstream(path("huge")).close();
+        fs::resize_file(path("huge"), std::uintmax_t(1) << 30);
+        std::ofstream(path("truncated.json")) << R"({"format": "px3-work", "formatVersion": 1, "timers": [)";
+        std::ofstream(path("key.json")) << R"({"format": "px3-work", "formatVersion": 1, "bad\u001b[2J\u009bkey": 1})";
+        std::ofstream(path("word.txt")) << "tick 1\nset \x1b[2J 1\n";
+        std::ofstream(path("clock.txt")) << "clock 2024-01-01 -1:-5\n";
+        std::ofstream(path("forever.txt")) << "tick 1000000000000\n";
+        std::ofstream(path("wait.txt")) << "wait 1000000h\n";
+    }
+};
+
+const HostileCase hostileCases[] = {
+    {"WorkIsAFolder", {"info", "folder"}, 2, "folder: Is a directory"},
+    {"WorkIsAFifo", {"check", "fifo"}, 2, "fifo: not a regular file"},
+    {"WorkIsDevZero", {"export", "/dev/zero"}, 2, "/dev/zero: not a regular file"},
+    {"WorkOfAGigabyte", {"info", "huge"}, 1, "Wrong file or file corrupted!"},
+    {"WorkEmpty", {"info", "empty"}, 1, "Wrong file or file corrupted!"},
+    {"WorkTruncated", {"simulate", "truncated.ldr"}, 1, "Wrong file or file corrupted!"},
+    {"JsonIsAFolder", {"import", "folder", "-o", "out.ldr"}, 2, "folder: Is a directory"},
+    {"JsonIsAFifo", {"import", "fifo", "-o", "out.ldr"}, 2, "fifo: not a regular file"},
+    {"JsonIsDevZero", {"import", "/dev/zero", "-o", "out.ldr"}, 2, "/dev/zero: not a regular file"},
+    {"JsonOfAGigabyte", {"import", "huge", "-o", "out.ldr"}, 2, "huge: larger than 67108864 bytes"},
+    {"JsonEmpty", {"import", "empty", "-o", "out.ldr"}, 2, "line 1, column 1: syntax error"},
+    {"JsonTruncated", {"import", "truncated.json", "-o", "out.ldr"}, 2, "unexpected end of input"},
+    {"JsonKeyWithControls", {"import", "key.json", "-o", "out.ldr"}, 2, "bad\\x1b[2J\\xc2\\x9bkey: unknown key"},
+    {"ScriptIsAFolder", {"simulate", "ok.ldr", "--script", "folder"}, 2, "cannot read the script folder: Is a directory"},
+    {"ScriptIsAFifo", {"simulate", "ok.ldr", "--script", "fifo"}, 2, "cannot read the script fifo: not a regular file"},
+    {"ScriptIsDevZero", {"simulate", "ok.ldr", "--script", "/dev/zero"}, 2, "/dev/zero: not a regular file"},
+    {"ScriptOfAGigabyte", {"simulate", "ok.ldr", "--script", "huge"}, 2, "huge: larger than 67108864 bytes"},
+    {"ScriptWordWithControls", {"simulate", "ok.ldr", "--script", "word.txt"}, 2, "line 2: unknown name '\\x1b[2J'"},
+    {"ScriptNegativeClock", {"simulate", "ok.ldr", "--script", "clock.txt"}, 2, "line 1: clock needs YYYY-MM-DD HH:MM"},
+    {"ScriptTicksForever", {"simulate", "ok.ldr", "--script", "forever.txt"}, 2, "longer than 100 simulated years"},
+    {"ScriptWaitsForever", {"simulate", "ok.ldr", "--script", "wait.txt"}, 2, "longer than 100 simulated years"},
+};
+
+} // namespace
+
+TEST_P(HostileInput, RefusedWithItsMessage)
+{
+    const HostileCase &c = GetParam();
+    const RunResult r = px3(c.words);
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << "a control character reached the terminal";
+    EXPECT_FALSE(fs::exists(path("out.ldr")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, HostileInput, ::testing::ValuesIn(hostileCases),
+                         [](const auto &info) { return info.param.name; });

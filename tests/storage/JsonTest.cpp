@@ -1,4 +1,4 @@
-#include "storage/Json.h"
+#include "storage/WorkJson.h"
 
 #include "model/Schema.h"
 #include "model/Work.h"
@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <limits>
 #include <random>
 
 using namespace px3;
@@ -15,19 +16,20 @@ using namespace px3;
 
 TEST(Json, WriterLayoutIsStable)
 {
-    JsonValue doc = JsonValue::object();
-    doc.set("name", "Pompa \"A\"\n\x01");
-    doc.set("codes", JsonValue(JsonValue::Array{1, -2, 3}));
-    doc.set("empty", JsonValue::array());
-    doc.set("none", JsonValue::object());
-    JsonValue rows = JsonValue::array();
-    rows.push(JsonValue());
-    JsonValue rec = JsonValue::object();
-    rec.set("on", true);
-    rec.set("n", std::int64_t(-9223372036854775807 - 1));
-    rows.push(std::move(rec));
-    doc.set("rows", std::move(rows));
-    doc.set("name", "replaced in place"); // keeps its first position
+    Json doc = Json::object();
+    doc["name"] = "Pompa \"A\"\n\x01";
+    doc["codes"] = Json::array({1, -2, 3});
+    doc["empty"] = Json::array();
+    doc["none"] = Json::object();
+    Json rows = Json::array();
+    rows.push_back(nullptr);
+    Json rec = Json::object();
+    rec["on"] = true;
+    rec["n"] = std::int64_t(-9223372036854775807 - 1);
+    rec["text"] = "a\"b\\c\n\t\x01\x1f/ç";
+    rows.push_back(std::move(rec));
+    doc["rows"] = std::move(rows);
+    doc["name"] = "replaced in place"; // keeps its first position
 
     EXPECT_EQ(writeJson(doc), R"({
   "name": "replaced in place",
@@ -38,85 +40,82 @@ TEST(Json, WriterLayoutIsStable)
     null,
     {
       "on": true,
-      "n": -9223372036854775808
+      "n": -9223372036854775808,
+      "text": "a\"b\\c\n\t\u0001\u001f/ç"
     }
   ]
 }
 )");
-    EXPECT_EQ(jsonQuote("a\"b\\c\n\t\x01\x1f\xc3\xa7"), "\"a\\\"b\\\\c\\n\\t\\u0001\\u001f\xc3\xa7\"");
 }
 
 TEST(Json, ParsesWhatItWritesAndStandardEscapes)
 {
-    JsonValue doc = JsonValue::object();
-    doc.set("text", "çalış \"x\" \\ \x7f \x01 \xf0\x9f\x98\x80");
-    doc.set("max", std::int64_t(9223372036854775807));
-    doc.set("min", std::int64_t(-9223372036854775807 - 1));
-    doc.set("list", JsonValue(JsonValue::Array{JsonValue(), false, JsonValue::object(), "", 0}));
+    Json doc = Json::object();
+    doc["text"] = "çalış \"x\" \\ \x7f \x01 \xf0\x9f\x98\x80";
+    doc["max"] = std::int64_t(9223372036854775807);
+    doc["min"] = std::int64_t(-9223372036854775807 - 1);
+    doc["list"] = Json::array({nullptr, false, Json::object(), "", 0});
     const auto back = parseJson(writeJson(doc));
     ASSERT_TRUE(back) << back.error().text();
     EXPECT_EQ(*back, doc);
 
     const auto esc = parseJson(R"(  ["\u00e7\u011F\/\b\f\r\t", "\ud83d\ude00", -0]  )");
     ASSERT_TRUE(esc) << esc.error().text();
-    EXPECT_EQ(esc->asArray()[0].asString(), "\xc3\xa7\xc4\x9f/\b\f\r\t");
-    EXPECT_EQ(esc->asArray()[1].asString(), "\xf0\x9f\x98\x80");
-    EXPECT_EQ(esc->asArray()[2].asInteger(), 0);
+    EXPECT_EQ((*esc)[0], "\xc3\xa7\xc4\x9f/\b\f\r\t");
+    EXPECT_EQ((*esc)[1], "\xf0\x9f\x98\x80");
+    EXPECT_EQ(jsonInteger((*esc)[2]), 0);
 
     const auto bom = parseJson("\xEF\xBB\xBF{\"a\": 1}");
     ASSERT_TRUE(bom);
-    ASSERT_NE(bom->find("a"), nullptr);
-    EXPECT_EQ(bom->find("a")->asInteger(), 1);
+    EXPECT_EQ(jsonInteger(bom->at("a")), 1);
+
+    const auto numbers = parseJson("[9223372036854775807, 9223372036854775808, 1.5, 1e3, -9223372036854775808]");
+    ASSERT_TRUE(numbers);
+    EXPECT_EQ(jsonInteger((*numbers)[0]), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(jsonInteger((*numbers)[1]), std::nullopt) << "beyond 64 bits signed";
+    EXPECT_EQ(jsonInteger((*numbers)[2]), std::nullopt) << "fractions are no integers";
+    EXPECT_EQ(jsonInteger((*numbers)[3]), std::nullopt);
+    EXPECT_EQ(jsonInteger((*numbers)[4]), std::numeric_limits<std::int64_t>::min());
 }
 
-TEST(Json, RejectsWithPosition)
+TEST(Json, RejectsWithLineOrPath)
 {
     const struct
     {
         std::string text;
         int line, column;
-        std::string message; // a part of the message
+        std::string message; // a part of text()
     } cases[] = {
         {"", 1, 1, "unexpected end of input"},
-        {"[1, 2,]", 1, 7, "trailing comma"},
-        {"{\"a\": 1,}", 1, 9, "trailing comma"},
+        {"[1, 2,]", 1, 7, "unexpected ']'"},
+        {"{\"a\": 1,}", 1, 9, "unexpected '}'"},
         {"{\"a\" 1}", 1, 6, "expected ':'"},
-        {"{\"a\": 1, \"a\": 2}", 1, 10, "duplicate key \"a\""},
-        {"[1 2]", 1, 4, "expected ',' or ']'"},
-        {"{\"a\": 1 \"b\": 2}", 1, 9, "expected ',' or '}'"},
-        {"[01]", 1, 2, "leading zeros"},
-        {"[1.5]", 1, 2, "only integers"},
-        {"[1e3]", 1, 2, "only integers"},
-        {"[9223372036854775808]", 1, 2, "64-bit range"},
-        {"[-9223372036854775809]", 1, 2, "64-bit range"},
-        {"[-]", 1, 2, "invalid number"},
-        {"[tru]", 1, 2, "invalid literal"},
-        {"['a']", 1, 2, "unexpected '''"},
-        {"// note\n{}", 1, 1, "unexpected '/'"},
-        {"{}\n  x", 2, 3, "after the JSON value"},
-        {"[\"abc", 1, 2, "unterminated string"},
+        {"[1 2]", 1, 4, "expected ']'"},
+        {"[01]", 1, 3, "expected ']'"},
+        {"[-]", 1, 3, "invalid number"},
+        {"[tru]", 1, 5, "invalid literal"},
+        {"// note\n{}", 1, 1, "invalid literal"},
+        {"{}\n  x", 2, 3, "expected end of input"},
+        {"[\"abc", 1, 6, "missing closing quote"},
         {"[\"a\tb\"]", 1, 4, "control character"},
-        {"[\"\\x\"]", 1, 3, "invalid escape"},
-        {"[\"\\u12G4\"]", 1, 7, "hexadecimal"},
-        {"[\"\\udc00\"]", 1, 3, "unpaired surrogate"},
-        {"[\"\\ud800x\"]", 1, 3, "unpaired surrogate"},
-        {"[\"\xff\"]", 1, 3, "invalid UTF-8"},
-        {"[\"\xc0\xaf\"]", 1, 3, "invalid UTF-8"},                    // overlong '/'
-        {"[\"\xed\xa0\x80\"]", 1, 3, "invalid UTF-8"},                // encoded surrogate
-        {"{\n  \"çş\": [1,\n\t\"ğ\" x", 3, 6, "expected ',' or ']'"}, // columns count characters
-        {std::string(600, '['), 1, 513, "nesting deeper"},
+        {"[\"\\x\"]", 1, 4, "forbidden character after backslash"},
+        {"[\"\\udc00\"]", 1, 8, "surrogate"},
+        {"[\"\xff\"]", 1, 3, "ill-formed UTF-8"},
+        {"[\"\xc0\xaf\"]", 1, 3, "ill-formed UTF-8"}, // overlong '/'
+        {"{\n  \"çş\": [1,\n\t\"ğ\" x", 3, 6, "expected ']'"}, // columns count characters
+        {"{\"a\": 1, \"a\": 2}", 0, 0, "a: duplicate key"},
+        {R"({"t": [{}, {"u": 1, "v": [1, {"u": 2}], "u": 3}]})", 0, 0, "t[1].u: duplicate key"},
+        {std::string(600, '['), 0, 0, "nesting deeper than 512 levels"},
     };
     for (const auto &c : cases) {
         const auto r = parseJson(c.text);
         ASSERT_FALSE(r) << c.text;
-        EXPECT_EQ(r.error().line, c.line) << c.text;
-        EXPECT_EQ(r.error().column, c.column) << c.text;
-        EXPECT_NE(r.error().message.find(c.message), std::string::npos) << c.text << " -> " << r.error().text();
+        EXPECT_EQ(r.error().line, c.line) << c.text << " -> " << r.error().text();
+        EXPECT_EQ(r.error().column, c.column) << c.text << " -> " << r.error().text();
+        EXPECT_NE(r.error().text().find(c.message), std::string::npos) << c.text << " -> " << r.error().text();
     }
-    EXPECT_EQ(parseJson("[1,]").error().text(), "line 1, column 4: trailing comma before ']'");
+    EXPECT_TRUE(parseJson("[1,]").error().text().starts_with("line 1, column 4: ")) << parseJson("[1,]").error().text();
 }
-
-// --- the work's JSON form ------------------------------------------------------
 
 namespace {
 
@@ -225,34 +224,36 @@ TEST(WorkJson, LayoutOfSettingsTablesAndLadder)
     d.SetCoil(5, Kind::SmAIn, 1);
     d.comment(5).setText("\xdd\xe7\x65ri"); // "İçeri"
 
-    const JsonValue doc = workToJson(*w);
-    const auto &members = doc.asObject();
-    ASSERT_GE(members.size(), 4u);
-    EXPECT_EQ(members[0].first, "format");
-    EXPECT_EQ(members[1].first, "formatVersion");
+    const Json doc = workToJson(*w);
+    std::vector<std::string> keys;
+    for (const auto &[key, value] : doc.items())
+        keys.push_back(key);
+    ASSERT_GE(keys.size(), 4u);
+    EXPECT_EQ(keys[0], "format");
+    EXPECT_EQ(keys[1], "formatVersion");
     // Keys follow the work file: the diagram sits between the settings and the tables.
     std::size_t ladderAt = 0, timersAt = 0, languageAt = 0;
-    for (std::size_t i = 0; i < members.size(); ++i) {
-        if (members[i].first == "ladder")
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i] == "ladder")
             ladderAt = i;
-        if (members[i].first == "timers")
+        if (keys[i] == "timers")
             timersAt = i;
-        if (members[i].first == "language")
+        if (keys[i] == "language")
             languageAt = i;
     }
     EXPECT_LT(languageAt, ladderAt);
     EXPECT_LT(ladderAt, timersAt);
 
-    ASSERT_NE(doc.find("language"), nullptr);
-    EXPECT_EQ(*doc.find("language"), JsonValue(0)) << "a lone setting is a plain value";
-    EXPECT_EQ(doc.find("timers")->asArray().size(), std::size_t(TimerCount));
-    EXPECT_EQ(*doc.find("timers")->asArray()[2].find("tA"), JsonValue(250));
-    EXPECT_EQ(*doc.find("discreteOutputs")->asArray()[0].find("comment"), JsonValue("Pompa çalışıyor"));
-    const auto &screens = doc.find("runTimeScreens")->asArray();
+    ASSERT_TRUE(doc.contains("language"));
+    EXPECT_EQ(doc["language"], Json(0)) << "a lone setting is a plain value";
+    EXPECT_EQ(doc["timers"].size(), std::size_t(TimerCount));
+    EXPECT_EQ(doc["timers"][2]["tA"], Json(250));
+    EXPECT_EQ(doc["discreteOutputs"][0]["comment"], Json("Pompa çalışıyor"));
+    const auto &screens = doc["runTimeScreens"];
     ASSERT_EQ(screens.size(), std::size_t(ScreenCount));
-    EXPECT_EQ(screens[0].asArray().size(), std::size_t(SubScreenCount));
+    EXPECT_EQ(screens[0].size(), std::size_t(SubScreenCount));
 
-    const auto &ladder = doc.find("ladder")->asArray();
+    const auto &ladder = doc["ladder"];
     ASSERT_EQ(ladder.size(), 1u) << "only non-empty lines are written";
     const auto parsedLine = parseJson(R"({
       "line": 5,
@@ -332,7 +333,12 @@ TEST(WorkJson, ImportErrorsNameThePathAndLeaveTheWork)
         {docWith(R"("ladder": [{"line": 3, "comment": ")" + std::string(39, 'x') + R"("}])"),
          "ladder[0].comment: text of 39 characters is longer than the 38 this field holds"},
         {docWith(R"("ladder": [{"line": 3, "note": ""}])"), "ladder[0].note: unknown key"},
-        {"{\"format\": \"px3-work\",\n \"formatVersion\": 1,,}", "line 2, column 21: expected a string key"},
+        {"{\"format\": \"px3-work\",\n \"formatVersion\": 1,,}", "line 2, column 21: syntax error"},
+        {docWith(R"("esc\u001b[2J": 1)"), "esc\\x1b[2J: unknown key"}, // printable on a terminal
+        {docWith(R"("timers": )" + records(TimerCount, 3, R"({"unit": 1.5})")), "timers[3].unit: expected an integer"},
+        {docWith(R"("timers": )" + records(TimerCount, 3, R"({"unit": "s"})")), "timers[3].unit: expected an integer"},
+        {docWith(R"("timers": )" + records(TimerCount, 3, R"({"unit": 1, "unit": 2})")),
+         "timers[3].unit: duplicate key"},
     };
     for (const auto &c : cases) {
         auto w = std::make_unique<Work>();
@@ -344,14 +350,4 @@ TEST(WorkJson, ImportErrorsNameThePathAndLeaveTheWork)
         EXPECT_TRUE(r.error().starts_with(c.error)) << c.json << "\n -> " << r.error();
         EXPECT_TRUE(savedStateImage(*w) == before) << c.json;
     }
-
-    // Fractions are refused by the parser, not rounded.
-    auto w = std::make_unique<Work>();
-    const auto r = importWorkJson(docWith(R"("timers": )" + records(TimerCount, 3, R"({"unit": 1.5})")), *w);
-    ASSERT_FALSE(r);
-    EXPECT_TRUE(r.error().starts_with("line 1, column ")) << r.error();
-    EXPECT_NE(r.error().find("only integers"), std::string::npos) << r.error();
-    const auto s = importWorkJson(docWith(R"("timers": )" + records(TimerCount, 3, R"({"unit": "s"})")), *w);
-    ASSERT_FALSE(s);
-    EXPECT_EQ(s.error(), "timers[3].unit: expected an integer");
 }
