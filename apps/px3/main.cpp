@@ -11,6 +11,7 @@
 #include "cmd_device.h"
 #include "cmd_print.h"
 #include "cmd_simulate.h"
+#include "model/Cp1254.h"
 #include "model/Messages.h"
 #include "model/Work.h"
 #include "OpenWork.h"
@@ -465,10 +466,17 @@ int runImport(const Invocation &inv)
         return ExitUsage;
     }
     const std::string_view text(reinterpret_cast<const char *>(bytes->data()), bytes->size());
-    auto work = std::make_unique<px3::Work>();
-    if (const auto imported = px3::importWorkJson(text, *work); !imported) {
-        std::cerr << "px3: " << input << ": " << imported.error() << '\n';
+    // Text that is no JSON is unreadable input; a document that says what no
+    // work can hold (a wrong type, a value out of its range) is refused.
+    const auto json = px3::parseJson(text);
+    if (!json) {
+        std::cerr << "px3: " << input << ": " << px3::escapeControls(json.error().text()) << '\n';
         return ExitUsage;
+    }
+    auto work = std::make_unique<px3::Work>();
+    if (const auto imported = px3::workFromJson(*json, *work); !imported) {
+        std::cerr << "px3: " << input << ": " << imported.error() << '\n';
+        return ExitRefused;
     }
     px3::Document doc(dialogs);
     doc.work() = *work;

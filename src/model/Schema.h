@@ -4,7 +4,9 @@
 // records it has and what fields each record holds. The JSON export/import and
 // the generic table code walk it instead of knowing each table.
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string_view>
 
@@ -20,7 +22,22 @@ struct FieldDesc
     std::uint32_t offset; // within the record
     FieldType type;
     std::uint32_t capacity = 0; // characters, for Text
+    // The values the field may hold, for I32 and U8 (the whole storage where
+    // the program gives a value no meaning of its own).
+    std::int64_t minimum = std::numeric_limits<std::int32_t>::min();
+    std::int64_t maximum = std::numeric_limits<std::int32_t>::max();
+
+    std::int64_t lowest() const { return type == FieldType::U8 ? std::max<std::int64_t>(minimum, 0) : minimum; }
+    std::int64_t highest() const { return type == FieldType::U8 ? std::min<std::int64_t>(maximum, 255) : maximum; }
 };
+
+// The field with its range of values.
+constexpr FieldDesc ranged(FieldDesc f, std::int64_t minimum, std::int64_t maximum)
+{
+    f.minimum = minimum;
+    f.maximum = maximum;
+    return f;
+}
 
 struct TableDesc
 {

@@ -1,7 +1,9 @@
 // New-work values of the parameter tables and the schema that describes where
 // every table and field lies in the work.
 
+#include "CounterRules.h"
 #include "Schema.h"
+#include "TimerRules.h"
 #include "Work.h"
 
 #include <cstddef>
@@ -177,7 +179,18 @@ constexpr FieldDesc lcdLineValue[] = {{"value", 0, F::Text, LcdLineCapacity}};
 
 // The ladder-comment trio of a NotedRecord.
 template<typename R>
-constexpr FieldDesc shownField() { return {"ladderCommentShown", R::LadderCommentShownOffset, F::I32}; }
+constexpr FieldDesc shownField() { return ranged({"ladderCommentShown", R::LadderCommentShownOffset, F::I32}, 0, 1); }
+
+// Time values of every unit (the pulse units count up to 65535).
+constexpr std::int64_t TimeValueMaximum = 65535;
+constexpr FieldDesc timeField(std::string_view name, std::uint32_t offset)
+{
+    return ranged({name, offset, F::I32}, 0, TimeValueMaximum);
+}
+constexpr FieldDesc flagField(std::string_view name, std::uint32_t offset)
+{
+    return ranged({name, offset, F::I32}, 0, 1);
+}
 template<typename R>
 constexpr FieldDesc ladderCommentField()
 {
@@ -188,15 +201,15 @@ constexpr FieldDesc commentField() { return {"comment", R::CommentOffset, F::Tex
 
 using T = TimerRecord;
 constexpr FieldDesc timerFields[] = {
-    {"function", T::FunctionOffset, F::I32},
-    {"retentive", T::RetentiveOffset, F::I32},
-    {"unit", T::UnitOffset, F::I32},
-    {"tA", T::TAOffset, F::I32},
-    {"tB", T::TBOffset, F::I32},
-    {"tAMin", T::TAMinOffset, F::I32},
-    {"tAMax", T::TAMaxOffset, F::I32},
-    {"tBMin", T::TBMinOffset, F::I32},
-    {"tBMax", T::TBMaxOffset, F::I32},
+    ranged({"function", T::FunctionOffset, F::I32}, 0, TimerModeCount - 1),
+    flagField("retentive", T::RetentiveOffset),
+    ranged({"unit", T::UnitOffset, F::I32}, 0, TimeUnitCount - 1),
+    timeField("tA", T::TAOffset),
+    timeField("tB", T::TBOffset),
+    timeField("tAMin", T::TAMinOffset),
+    timeField("tAMax", T::TAMaxOffset),
+    timeField("tBMin", T::TBMinOffset),
+    timeField("tBMax", T::TBMaxOffset),
     shownField<T>(),
     ladderCommentField<T>(),
     commentField<T>(),
@@ -204,11 +217,11 @@ constexpr FieldDesc timerFields[] = {
 
 using C = CounterRecord;
 constexpr FieldDesc counterFields[] = {
-    {"type", C::TypeOffset, F::I32},
-    {"retentive", C::RetentiveOffset, F::I32},
-    {"preset", C::PresetOffset, F::I32},
-    {"minSet", C::MinSetOffset, F::I32},
-    {"maxSet", C::MaxSetOffset, F::I32},
+    flagField("type", C::TypeOffset),
+    flagField("retentive", C::RetentiveOffset),
+    ranged({"preset", C::PresetOffset, F::I32}, 0, CounterMaximum),
+    ranged({"minSet", C::MinSetOffset, F::I32}, 0, CounterMaximum),
+    ranged({"maxSet", C::MaxSetOffset, F::I32}, 0, CounterMaximum),
     shownField<C>(),
     ladderCommentField<C>(),
     commentField<C>(),
@@ -231,7 +244,7 @@ constexpr FieldDesc noteFields[] = {
 
 using FN = FlagNoteRecord;
 constexpr FieldDesc auxiliaryFields[] = {
-    {"retentive", FN::SettingOffset, F::I32},
+    flagField("retentive", FN::SettingOffset),
     shownField<FN>(),
     ladderCommentField<FN>(),
     commentField<FN>(),
@@ -315,18 +328,18 @@ constexpr FieldDesc menuPasswordFields[] = {
 };
 
 constexpr FieldDesc stateMachineRetentiveFields[] = {
-    {"retentiveA", 0, F::I32},
-    {"retentiveB", 4, F::I32},
+    flagField("retentiveA", 0),
+    flagField("retentiveB", 4),
 };
 
 using SR = StateRecord;
 constexpr FieldDesc stateFields[] = {
     {"c1Condition", SR::C1ConditionOffset, F::I32},
     {"c1Status", SR::C1StatusOffset, F::I32},
-    {"c1Next", SR::C1NextOffset, F::I32},
+    ranged({"c1Next", SR::C1NextOffset, F::I32}, 1, StateCount),
     {"c2Condition", SR::C2ConditionOffset, F::I32},
     {"c2Status", SR::C2StatusOffset, F::I32},
-    {"c2Next", SR::C2NextOffset, F::I32},
+    ranged({"c2Next", SR::C2NextOffset, F::I32}, 1, StateCount),
     {"q1", SR::QOffset + 0, F::I32},
     {"q2", SR::QOffset + 4, F::I32},
     {"q3", SR::QOffset + 8, F::I32},
@@ -343,14 +356,14 @@ constexpr FieldDesc stateFields[] = {
     {"q14", SR::QOffset + 52, F::I32},
     {"q15", SR::QOffset + 56, F::I32},
     {"q16", SR::QOffset + 60, F::I32},
-    {"tSet", SR::TSetOffset, F::I32},
-    {"unit", SR::UnitOffset, F::I32},
-    {"tMin", SR::TMinOffset, F::I32},
-    {"tMax", SR::TMaxOffset, F::I32},
+    timeField("tSet", SR::TSetOffset),
+    ranged({"unit", SR::UnitOffset, F::I32}, 0, TimeUnitCount - 1),
+    timeField("tMin", SR::TMinOffset),
+    timeField("tMax", SR::TMaxOffset),
     {"comment", SR::CommentOffset, F::Text, CommentCapacity},
 };
 
-constexpr FieldDesc noteShownFields[] = {{"ladderCommentShown", 0, F::I32}};
+constexpr FieldDesc noteShownFields[] = {ranged({"ladderCommentShown", 0, F::I32}, 0, 1)};
 constexpr FieldDesc noteLadderCommentFields[] = {{"ladderComment", 0, F::Text, LadderCommentCapacity}};
 constexpr FieldDesc noteCommentFields[] = {{"comment", 0, F::Text, CommentCapacity}};
 
@@ -386,7 +399,7 @@ constexpr FieldDesc counterComparatorFields[] = {
 
 using FC = FastCounterRecord;
 constexpr FieldDesc fastCounterFields[] = {
-    {"preset", FC::PresetOffset, F::I32},
+    ranged({"preset", FC::PresetOffset, F::I32}, FastCounterPresetMinimum, FastCounterPresetMaximum),
     shownField<FC>(),
     ladderCommentField<FC>(),
     commentField<FC>(),

@@ -9,6 +9,7 @@
 #include "model/Schema.h"
 #include "model/Work.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <memory>
@@ -247,6 +248,13 @@ std::string indexed(const std::string &path, std::size_t i)
     return path + "[" + std::to_string(i) + "]";
 }
 
+Result inRange(const std::string &path, std::int64_t value, std::int64_t min, std::int64_t max)
+{
+    if (value < min || value > max)
+        return error(path, std::to_string(value) + " is out of range " + std::to_string(min) + ".." + std::to_string(max));
+    return {};
+}
+
 std::expected<std::int32_t, std::string> readInt(const Json &v, const std::string &path, std::int64_t min,
                                                  std::int64_t max)
 {
@@ -255,10 +263,9 @@ std::expected<std::int32_t, std::string> readInt(const Json &v, const std::strin
     const auto integer = jsonInteger(v);
     if (!integer)
         return error(path, "expected an integer");
-    const std::int64_t i = *integer;
-    if (i < min || i > max)
-        return error(path, std::to_string(i) + " is out of range " + std::to_string(min) + ".." + std::to_string(max));
-    return static_cast<std::int32_t>(i);
+    if (auto r = inRange(path, *integer, min, max); !r)
+        return std::unexpected(r.error());
+    return static_cast<std::int32_t>(*integer);
 }
 
 std::expected<std::int32_t, std::string> readI32Value(const Json &v, const std::string &path)
@@ -289,14 +296,14 @@ Result fieldFromJson(const Json &v, const std::string &path, const FieldDesc &f,
     Byte *p = rec.data() + f.offset;
     switch (f.type) {
     case FieldType::I32: {
-        const auto i = readI32Value(v, path);
+        const auto i = readInt(v, path, f.lowest(), f.highest());
         if (!i)
             return std::unexpected(i.error());
         writeI32(p, *i);
         break;
     }
     case FieldType::U8: {
-        const auto i = readInt(v, path, 0, 255);
+        const auto i = readInt(v, path, f.lowest(), f.highest());
         if (!i)
             return std::unexpected(i.error());
         *p = static_cast<Byte>(*i);
@@ -401,6 +408,57 @@ Result cellFromJson(const Json &v, const std::string &path, std::string_view thi
     return {};
 }
 
+// "0..8, 10..16, 18..22": 0 (the empty cell) and the codes of the kinds.
+template <typename K> std::string kindCodes(std::span<const K> kinds)
+{
+    std::vector<std::int32_t> codes{0};
+    for (const K &k : kinds)
+        codes.push_back(k.code);
+    std::ranges::sort(codes);
+    codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+    std::string text;
+    for (std::size_t i = 0; i < codes.size();) {
+        std::size_t j = i;
+        while (j + 1 < codes.size() && codes[j + 1] == codes[j] + 1)
+            ++j;
+        text += (text.empty() ? "" : ", ") + std::to_string(codes[i]);
+        if (j > i)
+            text += ".." + std::to_string(codes[j]);
+        i = j + 1;
+    }
+    return text;
+}
+
+// A placed cell holds a kind of its table, a number of that kind and a mode
+// (a coil type) the kind offers. An empty cell's other fields are stray bytes
+// that nothing reads; they travel as they are.
+Result contactInRange(const std::string &path, const ContactCell &c)
+{
+    if (c.kind == Kind::Empty)
+        return {};
+    const ContactKindInfo *k = contactKind(c.kind);
+    if (!k)
+        return error(path + ".kind",
+                     std::to_string(c.kind) + " is not a contact kind (" + kindCodes(contactKinds()) + ")");
+    if (auto r = inRange(path + ".number", c.number, 0, k->maxNumber); !r)
+        return r;
+    const int modes = k->modes == ModeSet::All ? 4 : k->modes == ModeSet::OpenClosed ? 2 : 1;
+    return inRange(path + ".mode", c.mode, 0, modes - 1);
+}
+
+Result coilInRange(const std::string &path, const CoilCell &c)
+{
+    if (c.kind == Kind::Empty)
+        return {};
+    const CoilKindInfo *k = coilKind(c.kind);
+    if (!k)
+        return error(path + ".kind", std::to_string(c.kind) + " is not a coil kind (" + kindCodes(coilKinds()) + ")");
+    if (auto r = inRange(path + ".number", c.number, 0, k->maxNumber); !r)
+        return r;
+    const auto types = std::int64_t(coilTypeCaptions(c.kind).size());
+    return inRange(path + ".coilType", c.coilType, 0, std::max<std::int64_t>(types, 1) - 1);
+}
+
 Result ladderLineFromJson(const Json &v, const std::string &path, LadderDiagram &d,
                           std::array<bool, MaxLadderLines> &seen)
 {
@@ -428,16 +486,20 @@ Result ladderLineFromJson(const Json &v, const std::string &path, LadderDiagram 
                 if (cell.is_null())
                     continue;
                 std::array<std::int32_t, 3> f{};
-                if (auto r = cellFromJson(cell, indexed(keyPath, std::size_t(c - 1)), "mode", f); !r)
+                const std::string cellPath = indexed(keyPath, std::size_t(c - 1));
+                if (auto r = cellFromJson(cell, cellPath, "mode", f); !r)
                     return r;
-                d.contact(c, *line) = ContactCell{f[0], f[1], f[2]};
+                const ContactCell contact{f[0], f[1], f[2]};
+                if (auto r = contactInRange(cellPath, contact); !r)
+                    return r;
+                d.contact(c, *line) = contact;
             }
         } else if (key == "links") {
             if (auto r = expectArray(value, keyPath, ContactColumns, "link codes"); !r)
                 return r;
             for (int c = 1; c <= ContactColumns; ++c) {
                 const auto code
-                    = readI32Value(value[std::size_t(c - 1)], indexed(keyPath, std::size_t(c - 1)));
+                    = readInt(value[std::size_t(c - 1)], indexed(keyPath, std::size_t(c - 1)), 0, LinkCodeCount - 1);
                 if (!code)
                     return std::unexpected(code.error());
                 d.link(c, *line) = *code;
@@ -448,7 +510,10 @@ Result ladderLineFromJson(const Json &v, const std::string &path, LadderDiagram 
             std::array<std::int32_t, 3> f{};
             if (auto r = cellFromJson(value, keyPath, "coilType", f); !r)
                 return r;
-            d.coil(*line) = CoilCell{f[0], f[1], f[2]};
+            const CoilCell coil{f[0], f[1], f[2]};
+            if (auto r = coilInRange(keyPath, coil); !r)
+                return r;
+            d.coil(*line) = coil;
         } else if (key == "comment") {
             const auto text = readTextValue(value, keyPath, LineCommentCapacity);
             if (!text)

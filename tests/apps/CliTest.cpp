@@ -189,17 +189,20 @@ TEST_F(Cli, ImportRefusesBadJsonAndWritesNothing)
     const struct
     {
         std::string json;
+        int exitCode; // 2: no JSON; 1: a document no work can hold
         std::string error;
     } cases[] = {
-        {"{\n  \"format\": \"px3-work\",\n  \"formatVersion\": 1\n  \"language\": 0\n}",
+        {"{\n  \"format\": \"px3-work\",\n  \"formatVersion\": 1\n  \"language\": 0\n}", 2,
          "bad.json: line 4, column 12: syntax error while parsing object - unexpected string literal; expected '}'"},
-        {R"({"format": "px3-work", "formatVersion": 1, "language": "en"})", "bad.json: language: expected an integer"},
-        {"", "bad.json: line 1, column 1: syntax error while parsing value - unexpected end of input"},
+        {R"({"format": "px3-work", "formatVersion": 1, "language": "en"})", 1, "bad.json: language: expected an integer"},
+        {R"({"format": "px3-work", "formatVersion": 1, "ladder": [{"line": 2, "links": [0, 0, -5, 0, 0]}]})", 1,
+         "bad.json: ladder[0].links[2]: -5 is out of range 0..11"},
+        {"", 2, "bad.json: line 1, column 1: syntax error while parsing value - unexpected end of input"},
     };
     for (const auto &c : cases) {
         std::ofstream(path("bad.json"), std::ios::binary) << c.json;
         const RunResult r = px3({"import", "bad.json", "-o", "out.ldr"});
-        EXPECT_EQ(r.exitCode, 2) << c.json;
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.json;
         EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
         EXPECT_FALSE(fs::exists(path("out.ldr")));
     }
@@ -271,7 +274,7 @@ const HostileCase hostileCases[] = {
     {"JsonOfAGigabyte", {"import", "huge", "-o", "out.ldr"}, 2, "huge: larger than 67108864 bytes"},
     {"JsonEmpty", {"import", "empty", "-o", "out.ldr"}, 2, "line 1, column 1: syntax error"},
     {"JsonTruncated", {"import", "truncated.json", "-o", "out.ldr"}, 2, "unexpected end of input"},
-    {"JsonKeyWithControls", {"import", "key.json", "-o", "out.ldr"}, 2, "bad\\x1b[2J\\xc2\\x9bkey: unknown key"},
+    {"JsonKeyWithControls", {"import", "key.json", "-o", "out.ldr"}, 1, "bad\\x1b[2J\\xc2\\x9bkey: unknown key"},
     {"ScriptIsAFolder", {"simulate", "ok.ldr", "--script", "folder"}, 2, "cannot read the script folder: Is a directory"},
     {"ScriptIsAFifo", {"simulate", "ok.ldr", "--script", "fifo"}, 2, "cannot read the script fifo: not a regular file"},
     {"ScriptIsDevZero", {"simulate", "ok.ldr", "--script", "/dev/zero"}, 2, "/dev/zero: not a regular file"},

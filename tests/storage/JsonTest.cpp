@@ -132,6 +132,10 @@ std::unique_ptr<Work> arbitraryWork(unsigned seed)
             ch = static_cast<char>(gen());
         return s;
     };
+    const auto inRange = [&gen](const FieldDesc &f) {
+        const auto span = std::uint64_t(f.highest() - f.lowest());
+        return f.lowest() + std::int64_t(std::uniform_int_distribution<std::uint64_t>(0, span)(gen));
+    };
     for (const auto &t : workSchema()) {
         for (int o = 0; o < t.outer; ++o) {
             for (int i = 0; i < t.inner; ++i) {
@@ -140,10 +144,10 @@ std::unique_ptr<Work> arbitraryWork(unsigned seed)
                 for (const auto &f : t.fields) {
                     switch (f.type) {
                     case FieldType::I32:
-                        writeI32(rec + f.offset, static_cast<std::int32_t>(gen()));
+                        writeI32(rec + f.offset, static_cast<std::int32_t>(inRange(f)));
                         break;
                     case FieldType::U8:
-                        rec[f.offset] = static_cast<Byte>(gen());
+                        rec[f.offset] = static_cast<Byte>(inRange(f));
                         break;
                     case FieldType::Text:
                         writeText(rec + f.offset, f.capacity, randomText(f.capacity));
@@ -154,15 +158,22 @@ std::unique_ptr<Work> arbitraryWork(unsigned seed)
         }
     }
     LadderDiagram &d = w->ladder;
+    const auto contacts = contactKinds();
+    const auto coils = coilKinds();
     for (int line : {1, 2, 17, 255, 256}) {
         for (int c = 1; c <= ContactColumns; ++c) {
-            if (gen() % 3 != 0)
-                d.contact(c, line) = {static_cast<std::int32_t>(gen() % 25), static_cast<std::int32_t>(gen() % 40),
-                                      static_cast<std::int32_t>(gen() % 4)};
-            d.link(c, line) = static_cast<std::int32_t>(gen() % 12);
+            if (gen() % 3 != 0) {
+                const ContactKindInfo &k = contacts[gen() % contacts.size()];
+                const int modes = k.modes == ModeSet::All ? 4 : k.modes == ModeSet::OpenClosed ? 2 : 1;
+                d.contact(c, line) = {k.code, std::int32_t(gen() % (k.maxNumber + 1)), std::int32_t(gen() % modes)};
+            }
+            d.link(c, line) = static_cast<std::int32_t>(gen() % LinkCodeCount);
         }
-        if (gen() % 2)
-            d.coil(line) = {static_cast<std::int32_t>(gen() % 20), static_cast<std::int32_t>(gen()), 3};
+        if (gen() % 2) {
+            const CoilKindInfo &k = coils[gen() % coils.size()];
+            const auto types = std::max<std::size_t>(coilTypeCaptions(k.code).size(), 1);
+            d.coil(line) = {k.code, std::int32_t(gen() % (k.maxNumber + 1)), std::int32_t(gen() % types)};
+        }
         d.comment(line).setText("L" + randomText(LineCommentCapacity - 1)); // keeps the line non-empty
     }
     d.contact(3, 2) = {0, 7, 0}; // stray bytes behind an empty kind
@@ -304,6 +315,8 @@ TEST(WorkJson, ImportErrorsNameThePathAndLeaveTheWork)
         {docWith(R"("bogus": 1)"), "bogus: unknown key"},
         {docWith(R"("language": "tr")"), "language: expected an integer"},
         {docWith(R"("language": 2147483648)"), "language: 2147483648 is out of range -2147483648..2147483647"},
+        {docWith(R"("language": 18446744073709551615)"),
+         "language: 18446744073709551615 is out of range -2147483648..2147483647"},
         {docWith(R"("setMenuCodeFlag": 256)"), "setMenuCodeFlag: 256 is out of range 0..255"},
         {docWith(R"("timers": [{}])"), "timers: expected 32 records, found 1"},
         {docWith(R"("timers": {})"), "timers: expected an array of 32 records"},
@@ -349,5 +362,52 @@ TEST(WorkJson, ImportErrorsNameThePathAndLeaveTheWork)
         ASSERT_FALSE(r) << c.json;
         EXPECT_TRUE(r.error().starts_with(c.error)) << c.json << "\n -> " << r.error();
         EXPECT_TRUE(savedStateImage(*w) == before) << c.json;
+    }
+}
+
+TEST(WorkJson, ImportRefusesValuesOutsideTheirRange)
+{
+    const auto line = [](std::string_view members) {
+        return docWith(R"("ladder": [{"line": 3, )" + std::string(members) + "}]");
+    };
+    const auto timer = [](std::string_view member) {
+        return docWith(R"("timers": )" + records(TimerCount, 4, "{" + std::string(member) + "}"));
+    };
+    const struct
+    {
+        std::string json;
+        std::string error; // the path, the value and the range allowed
+    } cases[] = {
+        {line(R"("contacts": [null, {"kind": 9999}, null, null, null])"),
+         "ladder[0].contacts[1].kind: 9999 is not a contact kind (0..8, 10..16, 18..22)"},
+        {line(R"("contacts": [{"kind": 2, "number": 1, "mode": 77}, null, null, null, null])"),
+         "ladder[0].contacts[0].mode: 77 is out of range 0..3"},
+        {line(R"("contacts": [{"kind": 1, "number": 0, "mode": 1}, null, null, null, null])"),
+         "ladder[0].contacts[0].mode: 1 is out of range 0..0"}, // a Link has no mode
+        {line(R"("contacts": [{"kind": 2, "number": 99}, null, null, null, null])"),
+         "ladder[0].contacts[0].number: 99 is out of range 0..28"},
+        {line(R"("contacts": [{"kind": 2, "number": -2147483648}, null, null, null, null])"),
+         "ladder[0].contacts[0].number: -2147483648 is out of range 0..28"},
+        {line(R"("links": [0, -5, 0, 0, 0])"), "ladder[0].links[1]: -5 is out of range 0..11"},
+        {line(R"("links": [0, 0, 0, 0, 12])"), "ladder[0].links[4]: 12 is out of range 0..11"},
+        {line(R"("coil": {"kind": 99, "number": 1, "coilType": 0})"), "ladder[0].coil.kind: 99 is not a coil kind (0"},
+        {line(R"("coil": {"kind": 3, "number": 1, "coilType": 6})"),
+         "ladder[0].coil.coilType: 6 is out of range 0..5"},
+        {timer(R"("unit": -1)"), "timers[4].unit: -1 is out of range 0..8"},
+        {timer(R"("function": 12)"), "timers[4].function: 12 is out of range 0..11"},
+        {timer(R"("tA": -2147483648)"), "timers[4].tA: -2147483648 is out of range 0..65535"},
+        {timer(R"("retentive": 2)"), "timers[4].retentive: 2 is out of range 0..1"},
+        {docWith(R"("counters": )" + records(CounterCount, 0, R"({"maxSet": 65536})")),
+         "counters[0].maxSet: 65536 is out of range 0..65535"},
+        {docWith(R"("fastCounters": )" + records(FastCounterCount, 1, R"({"preset": 0})")),
+         "fastCounters[1].preset: 0 is out of range 1..250"},
+        {docWith(R"("discreteInputs": )" + records(DiscreteInputCount, 0, R"({"ftOn": 256})")),
+         "discreteInputs[0].ftOn: 256 is out of range 0..255"},
+    };
+    for (const auto &c : cases) {
+        auto w = std::make_unique<Work>();
+        const auto r = importWorkJson(c.json, *w);
+        ASSERT_FALSE(r) << c.json;
+        EXPECT_TRUE(r.error().starts_with(c.error)) << c.json << "\n -> " << r.error();
     }
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <fstream>
 
 using namespace px3;
@@ -111,6 +113,7 @@ TEST(Ver11, SetMenuBecomesMenuDesignerLines)
     f.entry(3, -5, 48, "odd code");
     f.entry(4, 2, 4, "level three");
     f.entry(5, 0, 30, "tA sixteen");
+    f.entry(6, std::numeric_limits<std::int32_t>::max(), 5, "no level"); // no overflow (UBSan)
     f.text(25693, 4, "12");
     f.text(25698, 4, "7");
     f.text(25703, 16, "Sifre girin");
