@@ -188,7 +188,7 @@ void Simulation::enterState(int m, int state)
         = m_work.stateMachines.states[static_cast<std::size_t>(m)][static_cast<std::size_t>(state - 1)];
     r.state = state;
     r.passesSinceEntry = 0;
-    r.timerValue = std::max(0, rec.tSet());
+    r.timerValue = presetTime(rec.Unit(), rec.tSet());
     const UnitTiming timing = unitTiming(rec.Unit());
     r.tickReload = timing.reload;
     r.tickCountdown = timing.reload;

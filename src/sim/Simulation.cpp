@@ -186,7 +186,8 @@ void Simulation::takeInTables()
 {
     for (int n = 1; n <= TimerCount; ++n) {
         const TimerRecord &rec = m_work.timers[n - 1];
-        m_timerConfig[n] = {rec.Function(), rec.Unit(), rec.tA(), rec.tB()};
+        m_timerConfig[n] = {rec.Function(), rec.Unit(), presetTime(rec.Unit(), rec.tA()),
+                            presetTime(rec.Unit(), rec.tB())};
     }
     for (int n = 1; n <= CounterCount; ++n)
         m_counterConfig[n] = {m_work.counters[n - 1].Type() == 1, m_work.counters[n - 1].Preset()};
@@ -202,7 +203,7 @@ void Simulation::takeInTables()
         c = {};
         c.a = counterComparatorOperand(rec.ParameterA(), rec.ParamANo());
         c.b = counterComparatorOperand(rec.ParameterB(), rec.ParamBNo());
-        c.offset = rec.Offset();
+        c.offset = comparatorOffset(rec.Offset());
         c.op = rec.Operator();
     }
     for (int n = 1; n <= AnalogComparatorCount; ++n) {

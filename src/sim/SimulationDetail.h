@@ -4,6 +4,8 @@
 
 #include "Simulation.h"
 
+#include "model/TimerRules.h"
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -56,6 +58,19 @@ inline std::int32_t saturate(std::int64_t v)
 inline std::int32_t flashTicks(std::int32_t stored)
 {
     return std::clamp(stored, 2, 20);
+}
+
+// A preset time saturated to its unit's range: a foreign file may hold a
+// negative time or one no editor of the unit can enter.
+inline std::int32_t presetTime(std::int32_t unit, std::int32_t value)
+{
+    return std::clamp(value, 0, timeUnitMaximum(unit));
+}
+
+// The offset of a counter comparator, saturated to the editor's -9999..9999.
+inline std::int32_t comparatorOffset(std::int32_t stored)
+{
+    return std::clamp(stored, -9999, 9999);
 }
 
 inline const SubScreenRecord &subScreen(const Work &w, int screen, int sub)

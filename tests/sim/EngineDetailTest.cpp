@@ -530,4 +530,46 @@ TEST(LcdFormatValue, DecimalsAndSign)
     EXPECT_EQ(lcdFormatValue(2, 1000), "10.00");
 }
 
+// A foreign file's presets run saturated to what an editor could enter: a
+// time to its unit's range, a counter comparator's offset to -9999..9999.
+TEST(ForeignValues, PresetsRunSaturatedToTheirRanges)
+{
+    struct Case
+    {
+        std::int32_t unit, stored, runs;
+    };
+    const Case cases[] = {
+        {UnitTenths, 2147483647, 9999}, {UnitTenths, -5, 0},      {UnitMinSec, 6000, 5999},
+        {UnitFstCnt1, 70000, 65535},    {42, -2147483647 - 1, 0}, {42, 2147483647, 65535},
+    };
+    for (const Case &c : cases) {
+        auto w = newWork();
+        setTimer(*w, 1, ModeA, c.unit, c.stored, 0);
+        StateRecord &state = w->stateMachines.state(MachineA, 1);
+        state.setUnit(c.unit);
+        state.setTSet(c.stored);
+        Simulation sim(*w);
+        sim.start();
+        EXPECT_EQ(sim.timer(1).value, c.runs) << c.unit << " " << c.stored;
+        EXPECT_EQ(sim.machine(MachineA).timerValue, c.runs) << c.unit << " " << c.stored;
+    }
+
+    auto w = newWork();
+    CounterComparatorRecord &cmp = w->counterComparators[0];
+    cmp.setParameterA(CntCmpCnt); // Cnt1, 0
+    cmp.setOffset(2147483647);
+    cmp.setOperator(OpGreaterEqual);
+    cmp.setParameterB(CntCmpPrst);
+    cmp.setPreset(10000);
+    Simulation sim(*w);
+    sim.start();
+    EXPECT_EQ(sim.operand(Kind::CntCmp, 1).state, 0); // 0 + 9999 < 10000
+    w->counterComparators[0].setOffset(-2147483647 - 1);
+    w->counterComparators[0].setOperator(OpLessEqual);
+    w->counterComparators[0].setPreset(0);
+    Simulation low(*w);
+    low.start();
+    EXPECT_EQ(low.operand(Kind::CntCmp, 1).state, 1); // 0 - 9999 <= 0
+}
+
 } // namespace
