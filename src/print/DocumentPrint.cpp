@@ -61,14 +61,15 @@ void printAlarms(PrintSession &s, const PrintSection &section, const Document &d
     QTabBar *tabs = window ? window->tabs() : nullptr;
     if (!PX3_CHECK(tabs != nullptr))
         return;
-    const ParameterTableModel &grid = *window->model();
+    // The grid is turned to each alarm by itself: the tabs stay where the
+    // user left them.
+    ParameterTableModel &grid = *window->model();
     s.PrintPageHeader();
     s.SetTitleFont();
     const int spacing = 2 * s.textHeight();
     const int gridRows = grid.rowCount() + 1; // with the header
     for (int i = 1; i <= tabs->count(); ++i) {
-        tabs->setCurrentIndex(i - 1);
-        window->UpdateCells();
+        grid.setPage(i - 1);
         const int y = s.top() + i * spacing + s.scaleToPage((i - 1) * gridRows * 19);
         // Every title in the size of the first, whatever the tables' divisor.
         const int divisor = s.divisor();
