@@ -393,6 +393,44 @@ int runVerify(const std::vector<std::string> &args, const std::map<std::string_v
     return r.outcome == px3::VerifyOutcome::Identical ? ExitOk : ExitRefused;
 }
 
+// --- upload ------------------------------------------------------------------------------
+
+int runUpload(const std::map<std::string_view, std::string> &options, px3::Language lang)
+{
+    const auto output = option(options, "--output");
+    if (!output || output->empty())
+        return usage("upload", "upload needs -o WORK");
+    const auto speedText = option(options, "--speed");
+    const auto speed = parseSpeed(speedText);
+    if (speedText && !speed)
+        return usage("upload", "--speed takes fast or normal, not '" + *speedText + "'");
+    auto line = deviceLine("upload", options, "COM1");
+    if (const int *code = std::get_if<int>(&line))
+        return *code;
+    const DeviceLine &device = std::get<DeviceLine>(line);
+
+    DeviceDialogs dialogs(lang, Answer::No, true);
+    px3::QtSerialPort port;
+    TerminalProgress bar;
+    px3::DeviceEnvironment env{port, device.portPath, dialogs, clockSeed(), std::ref(bar)};
+    px3::UploadReport r = px3::UploadDevice(speed.value_or(px3::Speed::Fast), env);
+    if (r.outcome != px3::UploadOutcome::NoAnswer && r.outcome != px3::UploadOutcome::Modem) {
+        const std::string_view name = px3::modelName(r.deviceType, px3::ModelLookup::Identify);
+        std::cerr << "device: " << (name.empty() ? hex4(r.deviceType) : std::string(name)) << ", firmware "
+                  << (r.firmwareVersion >> 8) << "." << (r.firmwareVersion & 0xFF) << '\n';
+    }
+    if (r.outcome != px3::UploadOutcome::Read)
+        return ExitRefused; // nothing written
+    px3::Document doc(dialogs);
+    doc.work() = *r.work;
+    if (const auto saved = doc.saveAs(*output); !saved) {
+        std::cerr << "px3: cannot write " << *output << ": " << saved.error().detail << '\n';
+        return ExitRefused;
+    }
+    dialogs.ShowLadderMessageText(px3::uploadedText(*output, lang), px3::MsgInformation, px3::BtnOk, 1);
+    return ExitOk;
+}
+
 } // namespace
 
 int runDeviceCommand(std::string_view name, const std::vector<std::string> &args,
@@ -419,6 +457,8 @@ int runDeviceCommand(std::string_view name, const std::vector<std::string> &args
         return runReset(options, lang);
     if (name == "verify")
         return runVerify(args, options, lang);
+    if (name == "upload")
+        return runUpload(options, lang);
     if (name == "emulate")
         return runEmulateCommand(options);
     return usage(name, "unknown device command");

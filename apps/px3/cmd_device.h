@@ -1,6 +1,6 @@
 #pragma once
 
-// px3 compile, download, erase, identify, reset, verify and emulate: the
+// px3 compile, download, erase, identify, reset, verify, upload and emulate: the
 // device commands of the command-line tool.
 
 #include "model/Operands.h"

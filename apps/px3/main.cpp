@@ -111,6 +111,7 @@ constexpr OptionSpec DownloadOptions[] = {PortOption, SpeedOption, YesOption, No
 constexpr OptionSpec EraseOptions[] = {PortOption, YesOption, NoOption};
 constexpr OptionSpec PortOptions[] = {PortOption};
 constexpr OptionSpec VerifyOptions[] = {PortOption, SpeedOption};
+constexpr OptionSpec UploadOptions[] = {{"-o", "--output", "WORK", "the work file (.ldr) to write"}, PortOption, SpeedOption};
 constexpr OptionSpec EmulateOptions[] = {
     {"", "--type", "CODE", "device type code (default 0x0142, PX3-101-K)"},
     {"", "--firmware", "VERSION", "firmware version, 0x0203 or 2.3 (default)"},
@@ -149,6 +150,9 @@ constexpr Command Commands[] = {
     {"reset", "[--port PORT] [--yes|--no]", "Reset (reboot) the controller.", EraseOptions, 0, 0, runDevice},
     {"verify", "WORK [--port PORT] [--speed fast|normal]",
      "Tell whether the controller holds exactly this work (reads only).", VerifyOptions, 1, 1, runDevice},
+    {"upload", "--port PORT -o WORK [--speed fast|normal]",
+     "Read the work a controller holds back into a work file (comments do not come back).", UploadOptions, 0, 0,
+     runDevice},
     {"emulate", "[--type CODE] [--firmware VERSION] [--fault-rate R] [--wire-timing]",
      "Play a controller on a new pseudo-terminal until stopped; prints 'port: PATH'.", EmulateOptions, 0, 0, runDevice},
     {"simulate", "WORK [--script FILE|-] [--vcd OUT.vcd]",

@@ -613,4 +613,59 @@ std::string verifyText(const VerifyReport &r, Language lang)
     return text;
 }
 
+// --- read a work back ----------------------------------------------------------------
+
+namespace {
+
+constexpr Bilingual UploadLabel{"Reading from device : ", "Cihazdan okunuyor : "};
+
+} // namespace
+
+UploadReport UploadDevice(Speed speed, DeviceEnvironment &env)
+{
+    UploadReport r;
+    const Language lang = env.dialogs.language();
+    const std::string label(UploadLabel(lang));
+    if (env.progress)
+        env.progress(Progress{true, 0, label, 0});
+
+    // The read sequence needs no work of its own: it only reads.
+    const Work none;
+    const DeviceImages noImages{};
+    SerialLink link(env.port);
+    link.OpenCommPort(env.portPath, env.dialogs);
+    link.startOperation(env.seed);
+    DownloadSequence sequence(link, none, noImages, false, speed, env.dialogs, env.progress, label);
+    const int read = sequence.ReadAllMemory();
+    link.CloseCommPort();
+    if (env.progress)
+        env.progress(Progress{});
+
+    r.deviceType = sequence.deviceType();
+    r.firmwareVersion = sequence.firmwareVersion();
+    Dialogs &d = env.dialogs;
+    if (read == ResultModem) {
+        r.outcome = UploadOutcome::Modem;
+        d.error(170);
+    } else if (read != ResultDownloaded) {
+        r.outcome = UploadOutcome::NoAnswer;
+        d.error(34);
+    } else if (auto work = decompileImages(sequence.programReadBack(), sequence.parameterReadBack())) {
+        r.outcome = UploadOutcome::Read;
+        r.work = std::move(*work);
+    } else {
+        r.outcome = UploadOutcome::Refused;
+        r.fault = work.error();
+        d.ShowLadderMessageText(imageFaultText(work.error(), lang), MsgError, BtnOk, 1);
+    }
+    return r;
+}
+
+std::string uploadedText(std::string_view savedAs, Language lang)
+{
+    if (lang == Language::English)
+        return "The work was read from the device and saved as " + std::string(savedAs) + ".";
+    return "Çalışma cihazdan okundu ve " + std::string(savedAs) + " olarak kaydedildi.";
+}
+
 } // namespace px3

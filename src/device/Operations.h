@@ -7,6 +7,7 @@
 // reports through the Dialogs interface; none waits on anything but the port.
 
 #include "Image.h"
+#include "ImageDecode.h"
 #include "SerialLink.h"
 #include "SerialPort.h"
 
@@ -15,6 +16,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -219,5 +221,30 @@ VerifyReport VerifyDevice(const Work &work, Speed speed, DeviceEnvironment &env)
 
 // The text VerifyDevice shows for a report.
 std::string verifyText(const VerifyReport &report, Language lang);
+
+// --- read a work back ---------------------------------------------------------------------
+
+enum class UploadOutcome { Read, Refused, Modem, NoAnswer };
+
+struct UploadReport
+{
+    UploadOutcome outcome = UploadOutcome::NoAnswer;
+    std::uint16_t deviceType = 0;
+    std::uint16_t firmwareVersion = 0;
+    std::unique_ptr<Work> work; // only when Read
+    std::optional<ImageFault> fault; // only when Refused: blank, erased or damaged memory
+};
+
+// Reads both memories with the reads of VerifyDevice (progress shown, nothing
+// written) and rebuilds the work they hold. A blank, erased or damaged memory
+// is refused with its message; so are no answer (34) and a modem (170).
+// Nothing is shown when the work was read.
+UploadReport UploadDevice(Speed speed, DeviceEnvironment &env);
+
+// "The work was read from the device and saved as WORK."
+std::string uploadedText(std::string_view savedAs, Language lang);
+
+// The caption mark of a work read from a controller and not saved yet.
+inline constexpr Bilingual ReadFromDeviceMark{"read from device", "cihazdan okundu"};
 
 } // namespace px3

@@ -3,6 +3,7 @@
 
 #include "CliRun.h"
 #include "DeviceFixture.h"
+#include "RandomWorks.h"
 
 #include "storage/WorkFile.h"
 
@@ -164,4 +165,60 @@ TEST_F(DeviceCli, QuestionsRefusalsAndUsage)
     EXPECT_EQ(px3({"download", "busy.ldr", "--yes", "--no"}).exitCode, 2);
     EXPECT_EQ(px3({"compile", "busy.ldr"}).exitCode, 2);
     EXPECT_EQ(px3({"emulate", "--fault-rate", "2"}).exitCode, 2);
+}
+
+TEST_F(DeviceCli, UploadReadsTheWorkBack)
+{
+    Emulate emulator({});
+    ASSERT_FALSE(emulator.port().empty());
+
+    // A new controller holds nothing: refused, no file.
+    const CliRun blank = px3({"upload", "--port", emulator.port(), "-o", "back.ldr"});
+    EXPECT_EQ(blank.exitCode, 1);
+    EXPECT_NE(blank.out.find("blank or erased"), std::string::npos) << blank.out;
+    EXPECT_FALSE(fs::exists(path("back.ldr")));
+
+    // Random works and the busy one: what comes back compiles to the same images.
+    for (unsigned seed : {0u, 7u, 8u}) {
+        SCOPED_TRACE(seed);
+        if (seed != 0) {
+            const auto work = test::RandomWork(seed).make();
+            const auto bytes = encodeWorkFile(*work, CurrentWorkVersion, randomSeed());
+            std::ofstream(path("busy.ldr"), std::ios::binary)
+                .write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        }
+        ASSERT_EQ(px3({"download", "busy.ldr", "--port", emulator.port()}).exitCode, 0);
+        const CliRun up = px3({"--lang", "tr", "upload", "--port", emulator.port(), "-o", "back.ldr"});
+        ASSERT_EQ(up.exitCode, 0) << up.err;
+        EXPECT_EQ(up.out, "Bilgi: " + uploadedText("back.ldr", Language::Turkish) + "\n");
+        ASSERT_EQ(px3({"compile", "busy.ldr", "-o", "busy"}).exitCode, 0);
+        ASSERT_EQ(px3({"compile", "back.ldr", "-o", "back"}).exitCode, 0);
+        EXPECT_EQ(readText(path("back.program.bin")), readText(path("busy.program.bin")));
+        EXPECT_EQ(readText(path("back.parameter.bin")), readText(path("busy.parameter.bin")));
+    }
+
+    // An erase leaves the header blank: refused again.
+    ASSERT_EQ(px3({"erase", "--port", emulator.port(), "--yes"}).exitCode, 0);
+    fs::remove(path("back.ldr"));
+    const CliRun erased = px3({"upload", "--port", emulator.port(), "-o", "back.ldr"});
+    EXPECT_EQ(erased.exitCode, 1);
+    EXPECT_FALSE(fs::exists(path("back.ldr")));
+    EXPECT_EQ(px3({"upload", "--port", emulator.port()}).exitCode, 2);
+}
+
+TEST_F(DeviceCli, UploadRefusesADamagedMemory)
+{
+    // The emulator starts from images whose end mark is gone.
+    ASSERT_EQ(px3({"compile", "busy.ldr", "-o", "device"}).exitCode, 0);
+    std::string program = readText(path("device.program.bin"));
+    program[0x3A94] = 0;
+    std::ofstream(path("device.program.bin"), std::ios::binary) << program;
+    Emulate emulator({"--memory", path("device")});
+    ASSERT_FALSE(emulator.port().empty());
+    const CliRun up = px3({"upload", "--port", emulator.port(), "-o", "back.ldr"});
+    EXPECT_EQ(up.exitCode, 1);
+    EXPECT_EQ(up.out, "Error: " + imageFaultText({ImageFault::EndMark, false, 0x3A94 / 2, 0x8800}, Language::English)
+                          + "\n");
+    EXPECT_NE(up.out.find("word 7498 (0x1D4A)"), std::string::npos);
+    EXPECT_FALSE(fs::exists(path("back.ldr")));
 }

@@ -193,3 +193,59 @@ TEST(Decompile, FaultTextsNameTheWord)
     EXPECT_NE(imageFaultText(f, Language::Turkish).find("0x03A3"), std::string::npos);
     EXPECT_NE(imageFaultText({ImageFault::Erased}, Language::English).find("blank or erased"), std::string::npos);
 }
+
+// --- reading a controller ------------------------------------------------------------------
+
+#include "DeviceFixture.h"
+
+TEST(Upload, ReadsBackWhatWasDownloaded)
+{
+    for (unsigned seed : {101u, 102u}) {
+        SCOPED_TRACE(seed);
+        DeviceBench bench;
+        bench.work = test::RandomWork(seed).make();
+        ASSERT_EQ(bench.download().result, ResultDownloaded);
+        bench.progress.clear();
+        bench.dialogs.shown.clear();
+
+        const UploadReport r = UploadDevice(Speed::Fast, bench.env);
+        ASSERT_EQ(r.outcome, UploadOutcome::Read);
+        ASSERT_TRUE(r.work);
+        EXPECT_TRUE(bench.dialogs.shown.empty());
+        const DeviceImages again = *buildImages(*r.work);
+        EXPECT_EQ(withHeader(again.program), bench.controller.programMemory());
+        EXPECT_EQ(again.parameter, bench.images().parameter);
+        // The bar moved and was hidden at the end.
+        ASSERT_GT(bench.progress.size(), 100u);
+        EXPECT_TRUE(bench.progress.front().visible);
+        EXPECT_EQ(bench.progress.front().label, "Reading from device : ");
+        EXPECT_FALSE(bench.progress.back().visible);
+    }
+}
+
+TEST(Upload, BlankDamagedAndSilentControllers)
+{
+    DeviceBench blank; // a new controller reads 0xFFFF everywhere
+    UploadReport r = UploadDevice(Speed::Normal, blank.env);
+    EXPECT_EQ(r.outcome, UploadOutcome::Refused);
+    EXPECT_FALSE(r.work);
+    ASSERT_TRUE(r.fault);
+    EXPECT_EQ(r.fault->reason, ImageFault::Erased);
+    ASSERT_EQ(blank.texts().size(), 1u);
+    EXPECT_EQ(blank.texts()[0], imageFaultText(*r.fault, Language::English));
+
+    DeviceBench damaged;
+    ASSERT_EQ(damaged.download().result, ResultDownloaded);
+    damaged.controller.programMemory()[0x0180 / 2 + 7] = 0x0303;
+    damaged.dialogs.shown.clear();
+    r = UploadDevice(Speed::Fast, damaged.env);
+    EXPECT_EQ(r.outcome, UploadOutcome::Refused);
+    EXPECT_FALSE(r.work);
+    EXPECT_EQ(r.fault, (ImageFault{ImageFault::OperandCode, false, 0x0180 / 2 + 7, 0x0303}));
+
+    DeviceBench none;
+    none.port.setOpenFails(true);
+    r = UploadDevice(Speed::Fast, none.env);
+    EXPECT_EQ(r.outcome, UploadOutcome::NoAnswer);
+    EXPECT_EQ(none.texts(), (std::vector<std::string>{msg(33), msg(34)}));
+}
