@@ -519,6 +519,40 @@ constexpr Bilingual DiffersText{"The device does not hold this work. Differing a
                                 "Cihaz bu çalışmayı içermiyor. Farklı alanlar: "};
 constexpr Bilingual OffsetsNote{" Offsets kept in the device: ", " Cihazda tutulan ofsetler: "};
 
+// Both memories read into images, the progress shown and hidden, the port
+// opened and closed: the reads of verify and upload.
+struct MemoryRead
+{
+    int result = ResultFailed;
+    std::uint16_t deviceType = 0;
+    std::uint16_t firmwareVersion = 0;
+    ProgramImage program{};
+    ParameterImage parameter{};
+};
+
+MemoryRead readMemories(Speed speed, DeviceEnvironment &env, const std::string &label)
+{
+    if (env.progress)
+        env.progress(Progress{true, 0, label, 0});
+    // The read sequence needs no work: it only reads.
+    static const Work none;
+    const DeviceImages noImages{};
+    SerialLink link(env.port);
+    link.OpenCommPort(env.portPath, env.dialogs);
+    link.startOperation(env.seed);
+    DownloadSequence sequence(link, none, noImages, false, speed, env.dialogs, env.progress, label);
+    MemoryRead r;
+    r.result = sequence.ReadAllMemory();
+    link.CloseCommPort();
+    if (env.progress)
+        env.progress(Progress{});
+    r.deviceType = sequence.deviceType();
+    r.firmwareVersion = sequence.firmwareVersion();
+    r.program = sequence.programReadBack();
+    r.parameter = sequence.parameterReadBack();
+    return r;
+}
+
 } // namespace
 
 VerifyReport VerifyDevice(const Work &work, Speed speed, DeviceEnvironment &env)
@@ -530,28 +564,16 @@ VerifyReport VerifyDevice(const Work &work, Speed speed, DeviceEnvironment &env)
         return r;
     }
     const Language lang = env.dialogs.language();
-    const std::string label(VerifyLabel(lang));
-    if (env.progress)
-        env.progress(Progress{true, 0, label, 0});
-
-    SerialLink link(env.port);
-    link.OpenCommPort(env.portPath, env.dialogs);
-    link.startOperation(env.seed);
-    DownloadSequence sequence(link, work, images, false, speed, env.dialogs, env.progress, label);
-    const int read = sequence.ReadAllMemory();
-    link.CloseCommPort();
-    if (env.progress)
-        env.progress(Progress{});
-
-    r.deviceType = sequence.deviceType();
-    r.firmwareVersion = sequence.firmwareVersion();
-    if (read == ResultModem) {
+    const MemoryRead read = readMemories(speed, env, std::string(VerifyLabel(lang)));
+    r.deviceType = read.deviceType;
+    r.firmwareVersion = read.firmwareVersion;
+    if (read.result == ResultModem) {
         r.outcome = VerifyOutcome::Modem;
-    } else if (read != ResultDownloaded) {
+    } else if (read.result != ResultDownloaded) {
         r.outcome = VerifyOutcome::NoAnswer;
     } else {
-        r.programMemory = sequence.programReadBack();
-        r.parameterMemory = sequence.parameterReadBack();
+        r.programMemory = read.program;
+        r.parameterMemory = read.parameter;
         const ProgramImage expected = withHeader(images.program);
         r.programAreas = differingAreas(programImageAreas(), r.programMemory, expected);
         r.parameterAreas =
@@ -625,32 +647,17 @@ UploadReport UploadDevice(Speed speed, DeviceEnvironment &env)
 {
     UploadReport r;
     const Language lang = env.dialogs.language();
-    const std::string label(UploadLabel(lang));
-    if (env.progress)
-        env.progress(Progress{true, 0, label, 0});
-
-    // The read sequence needs no work of its own: it only reads.
-    const Work none;
-    const DeviceImages noImages{};
-    SerialLink link(env.port);
-    link.OpenCommPort(env.portPath, env.dialogs);
-    link.startOperation(env.seed);
-    DownloadSequence sequence(link, none, noImages, false, speed, env.dialogs, env.progress, label);
-    const int read = sequence.ReadAllMemory();
-    link.CloseCommPort();
-    if (env.progress)
-        env.progress(Progress{});
-
-    r.deviceType = sequence.deviceType();
-    r.firmwareVersion = sequence.firmwareVersion();
+    const MemoryRead read = readMemories(speed, env, std::string(UploadLabel(lang)));
+    r.deviceType = read.deviceType;
+    r.firmwareVersion = read.firmwareVersion;
     Dialogs &d = env.dialogs;
-    if (read == ResultModem) {
+    if (read.result == ResultModem) {
         r.outcome = UploadOutcome::Modem;
         d.error(170);
-    } else if (read != ResultDownloaded) {
+    } else if (read.result != ResultDownloaded) {
         r.outcome = UploadOutcome::NoAnswer;
         d.error(34);
-    } else if (auto work = decompileImages(sequence.programReadBack(), sequence.parameterReadBack())) {
+    } else if (auto work = decompileImages(read.program, read.parameter)) {
         r.outcome = UploadOutcome::Read;
         r.work = std::move(*work);
     } else {
