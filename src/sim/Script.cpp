@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <limits>
 #include <map>
 
 namespace px3 {
@@ -104,13 +105,13 @@ std::optional<std::vector<std::string>> splitWords(std::string_view line)
     return words;
 }
 
-// "2.5s", "300ms", "2m", "1h" as whole ticks; nothing when malformed or not
-// a multiple of 100 ms.
+// "2.5s", "300ms", "2m", "1h", "365d" as whole ticks; nothing when malformed,
+// not a multiple of 100 ms or too long to count.
 std::optional<std::int64_t> parseDuration(std::string_view s)
 {
     std::int64_t unitMs = 0;
     for (const auto &[suffix, ms] :
-         {std::pair<std::string_view, std::int64_t>{"ms", 1}, {"s", 1000}, {"m", 60'000}, {"h", 3'600'000}}) {
+         {std::pair<std::string_view, std::int64_t>{"ms", 1}, {"s", 1000}, {"m", 60'000}, {"h", 3'600'000}, {"d", 86'400'000}}) {
         if (s.ends_with(suffix)) {
             unitMs = ms;
             s.remove_suffix(suffix.size());
@@ -131,7 +132,10 @@ std::optional<std::int64_t> parseDuration(std::string_view s)
     std::int64_t scale = 1;
     for (std::size_t i = 0; i < fraction.size(); ++i)
         scale *= 10;
-    const std::int64_t numerator = (*w * scale + *f) * unitMs;
+    const std::int64_t scaled = *w * scale + *f; // at most 1e15
+    if (scaled > std::numeric_limits<std::int64_t>::max() / unitMs)
+        return std::nullopt;
+    const std::int64_t numerator = scaled * unitMs;
     if (numerator % (scale * 100) != 0)
         return std::nullopt;
     return numerator / (scale * 100);
@@ -262,10 +266,10 @@ std::string ScriptRunner::execute(const std::vector<std::string> &words, int lin
     }
     if (command == "wait") {
         if (words.size() != 2)
-            return "wait needs one duration (2.5s, 300ms, 2m, 1h)";
+            return "wait needs one duration (2.5s, 300ms, 2m, 1h, 1d)";
         const auto ticks = parseDuration(words[1]);
         if (!ticks)
-            return "'" + words[1] + "' is no duration in whole tenths of a second (2.5s, 300ms, 2m, 1h)";
+            return "'" + words[1] + "' is no duration in whole tenths of a second (2.5s, 300ms, 2m, 1h, 1d)";
         if (*ticks > MaxTicks)
             return "wait " + words[1] + " is " + tooLong;
         return runTicks(*ticks);
@@ -364,7 +368,12 @@ std::string ScriptRunner::runAnalog(const std::vector<std::string> &words)
 
 std::string ScriptRunner::runClock(const std::vector<std::string> &words)
 {
-    const std::string usage = "clock needs YYYY-MM-DD HH:MM with a year of 2009..2099";
+    const std::string usage = "clock needs YYYY-MM-DD HH:MM with a year of 2009..2099, run or hold";
+    if (words.size() == 2 && (lower(words[1]) == "run" || lower(words[1]) == "hold")) {
+        m_sim.setClockRunning(lower(words[1]) == "run");
+        stepped();
+        return {};
+    }
     if (words.size() != 3)
         return usage;
     const std::string &date = words[1];

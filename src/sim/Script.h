@@ -6,9 +6,10 @@
 //   press NAME          mouse down on an unticked DIn or Key button, or on a Pswd button
 //   release NAME        mouse up on an unticked DIn or Key button
 //   analog PTCn DEG     analog AnInn POS (0..100, tenths of a volt)
-//   clock YYYY-MM-DD HH:MM
+//   clock YYYY-MM-DD HH:MM   sets the clock; it keeps running or held
+//   clock run|hold      the clock runs with the simulated time, or stands
 //   tick [N]            N ticks of 100 ms (default 1)
-//   wait 2.5s|300ms|2m|1h
+//   wait 2.5s|300ms|2m|1h|1d
 //   expect NAME VALUE   a failure prints "line L: expected NAME=V, got W" and the run goes on
 //   print NAME...       prints "t=S.S NAME=V ..."
 //

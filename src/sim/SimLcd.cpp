@@ -114,10 +114,19 @@ std::string Simulation::parameterValue(const SubScreenRecord &sub) const
         return lcdFormatValue(rec.PresetLcdFormat(), rec.Preset());
     }
     case 19:
-        return twoDigits(m_hostTime.hour) + ":" + twoDigits(m_hostTime.minute) + ":" + twoDigits(m_hostTime.second);
-    case 20:
-        return twoDigits(m_hostTime.day) + "/" + twoDigits(m_hostTime.month) + "/"
-               + padLeft(std::to_string(m_hostTime.year), 4, '0');
+    case 20: {
+        // A running clock is the LCD's own; a held one leaves the time to the owner.
+        const HostTime t = m_clockRunning ? HostTime{m_clock.year,
+                                                     m_clock.month,
+                                                     m_clock.day,
+                                                     m_clock.minuteOfDay / 60,
+                                                     m_clock.minuteOfDay % 60,
+                                                     clockSecond()}
+                                          : m_hostTime;
+        if (sub.ParameterType() == 19)
+            return twoDigits(t.hour) + ":" + twoDigits(t.minute) + ":" + twoDigits(t.second);
+        return twoDigits(t.day) + "/" + twoDigits(t.month) + "/" + padLeft(std::to_string(t.year), 4, '0');
+    }
     default:
         return {};
     }

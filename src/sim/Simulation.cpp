@@ -154,6 +154,7 @@ void Simulation::InitializeSimulation()
     // The alarms follow the clock from the first pass on, not only after
     // the first move of a clock slider.
     m_clockChanged = true;
+    m_clockTicks = 0;
 
     m_powerOnCountdown = PowerOnResetTicks;
     EdgeBit &por = bit(Kind::Sys, 1);
@@ -682,6 +683,10 @@ void Simulation::Timer1Timer()
         m_flashCountdown = flashTicks(m_flashPhase ? m_work.screenSettings.FlashOnTime()
                                                     : m_work.screenSettings.FlashOffTime());
     }
+    if (m_clockRunning && ++m_clockTicks >= 60 * TicksPerSecond) {
+        m_clockTicks = 0;
+        changed |= advanceClockMinute();
+    }
     if (--m_secondDivider <= 0) {
         m_secondDivider = TicksPerSecond;
         everySecond();
@@ -701,7 +706,40 @@ void Simulation::Timer1Timer()
         PerformSimulation();
 }
 
-// --- alarms ----------------------------------------------------------------------------
+// --- clock and alarms ------------------------------------------------------------------
+
+bool Simulation::advanceClockMinute()
+{
+    SimClock &c = m_clock;
+    if (++c.minuteOfDay < 1440) {
+        m_clockChanged = true;
+        return true;
+    }
+    if (c.year == 2099 && c.month == 12 && c.day == 31) {
+        // The sliders end here: the clock stops rather than leave their range.
+        c.minuteOfDay = 1439;
+        m_clockRunning = false;
+        return false;
+    }
+    c.minuteOfDay = 0;
+    if (++c.day > daysInMonth(c.year, c.month)) {
+        c.day = 1;
+        if (++c.month > 12) {
+            c.month = 1;
+            ++c.year;
+        }
+    }
+    m_clockChanged = true;
+    return true;
+}
+
+void Simulation::setClockRunning(bool running)
+{
+    if (running == m_clockRunning)
+        return;
+    m_clockRunning = running;
+    m_clockTicks = 0;
+}
 
 void Simulation::recomputeAlarms()
 {
@@ -839,6 +877,7 @@ void Simulation::setClock(int year, int month, int day, int minuteOfDay)
     m_clock.day = std::clamp(day, 1, daysInMonth(m_clock.year, m_clock.month));
     m_clock.minuteOfDay = std::clamp(minuteOfDay, 0, 1439);
     m_clockChanged = true;
+    m_clockTicks = 0;
     scanAfterInput();
 }
 

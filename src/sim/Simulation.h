@@ -219,8 +219,15 @@ public:
     void setPtc(int n, int degrees);
     void setAnalogPosition(int n, int position);
     // The clock sliders: values are clamped to their ranges and the day to the
-    // month's length; the next pass recomputes the alarms.
+    // month's length; the next pass recomputes the alarms. A running clock
+    // counts its next minute from here.
     void setClock(int year, int month, int day, int minuteOfDay);
+    // Held (the default), the clock stands where it was set. Running, it
+    // advances a minute every 60 simulated seconds from when it was set or
+    // started, rolling over day, month and year; the alarms follow as when
+    // the sliders move, and the LCD's "Time" and "Date" values show it. It
+    // stops, held, at the last minute of 2099. Kept over InitializeSimulation.
+    void setClockRunning(bool running);
     // No scan: only what the LCD shows for "Time" and "Date" values.
     void setHostTime(const HostTime &t) { m_hostTime = t; }
 
@@ -259,6 +266,9 @@ public:
     std::int32_t analogReading(int n) const;
 
     const SimClock &clock() const { return m_clock; }
+    bool clockRunning() const { return m_clockRunning; }
+    // Seconds into the current minute of a running clock (0 while held).
+    int clockSecond() const { return m_clockTicks / TicksPerSecond; }
     int weekday() const { return weekdayOf(m_clock.year, m_clock.month, m_clock.day); }
 
     // The LCD as the panel draws it now.
@@ -347,6 +357,7 @@ private:
     void evaluateMachine(int m);
     void evaluateTimerTicks();
     void recomputeAlarms();
+    bool advanceClockMinute();
 
     bool timerQuiet(int n) const;
     bool counterQuiet(int n) const;
@@ -439,6 +450,8 @@ private:
     SimClock m_clock;
     HostTime m_hostTime;
     bool m_clockChanged = false;
+    bool m_clockRunning = false;
+    std::int32_t m_clockTicks = 0; // into the running clock's minute
 
     std::uint8_t m_firstPass = 0;
     std::uint8_t m_edgeEnable = 0; // 0 while PowerONRst is on

@@ -17,6 +17,7 @@
 #include "editor/sim/WarningForm.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
@@ -331,6 +332,7 @@ private slots:
     void analogLabels_data();
     void analogLabels();
     void februaryLimitsTheDay();
+    void runningClockMovesTheSliders();
     void lcdShowsWelcomeThenIoStates();
     void timerAndCounterColours();
     void repaintsOnlyWhatChanged();
@@ -674,6 +676,48 @@ void SimulationPanelTest::februaryLimitsTheDay()
     QVERIFY(s.start());
     QCOMPARE(year->value(), 2013);
     QCOMPARE(s.sim().clock().year, 2013);
+}
+
+void SimulationPanelTest::runningClockMovesTheSliders()
+{
+    SimWindow s([](Work &w) {
+        WeeklyAlarmRecord &ch = w.weeklyAlarms[0][0];
+        ch.setDays(4, 1); // Thursday from 00:00
+        ch.setOnEnabled(1);
+        ch.setOnTime(0);
+        addLine(w, 1, {no(Kind::RTCWA, 1)}, {Kind::DQ, 1, 0});
+    });
+    QVERIFY(s.start());
+    SimulationPanel &p = s.panel();
+    QVERIFY(!p.clockRuns()->isChecked());
+    QCOMPARE(p.clockRuns()->text(), QStringLiteral("Runs with the simulated time"));
+    p.clockSlider(SimulationPanel::Year)->setValue(2024);
+    p.clockSlider(SimulationPanel::Month)->setValue(2);
+    p.clockSlider(SimulationPanel::Day)->setValue(28);
+    p.clockSlider(SimulationPanel::Time)->setValue(23 * 60 + 59);
+    s.tick(600);
+    QCOMPARE(s.sim().clock().day, 28); // held
+    p.clockRuns()->click();
+    QVERIFY(s.sim().clockRunning());
+    s.tick(599);
+    QCOMPARE(p.clockLabel(SimulationPanel::Time)->text(), QStringLiteral("23:59"));
+    s.tick();
+    QCOMPARE(p.clockSlider(SimulationPanel::Day)->value(), 29);
+    QCOMPARE(p.clockSlider(SimulationPanel::Time)->value(), 0);
+    QCOMPARE(p.clockLabel(SimulationPanel::Time)->text(), QStringLiteral("00:00"));
+    QCOMPARE(p.weekdayLabel()->text(), QStringLiteral("Thursday"));
+    QVERIFY(s.on(Kind::DQ, 1));
+    QCOMPARE(lampOf(p.weeklyAlarms(), 1), SimColor::Output);
+    // Following the clock set no slider back.
+    s.tick(600);
+    QCOMPARE(s.sim().clock().minuteOfDay, 1);
+    // The choice stays for the next simulation.
+    s.w.EditorButtonClick();
+    QVERIFY(s.start());
+    QVERIFY(s.panel().clockRuns()->isChecked());
+    QVERIFY(s.sim().clockRunning());
+    s.panel().clockRuns()->click();
+    QVERIFY(!s.sim().clockRunning());
 }
 
 void SimulationPanelTest::lcdShowsWelcomeThenIoStates()

@@ -85,6 +85,12 @@ QString boxTitle(SimBoxId id, Language lang)
 
 QString permanentNote(Language lang) { return message(1, lang); }
 
+QString clockRunsText(Language lang)
+{
+    return lang == Language::English ? QStringLiteral("Runs with the simulated time")
+                                     : QStringLiteral("Simülasyon zamanıyla ilerler");
+}
+
 QString monthName(int month, Language lang)
 {
     if (month < 1 || month > 12)

@@ -45,6 +45,8 @@ namespace simtext {
 QString boxTitle(SimBoxId id, Language lang);
 // "Check box for permanent operation", under the inputs and the keys.
 QString permanentNote(Language lang);
+// The clock box's choice: the clock runs with the simulated time.
+QString clockRunsText(Language lang);
 
 QString monthName(int month, Language lang); // 1..12
 QString weekdayName(int day, Language lang); // 1 Monday .. 7 Sunday

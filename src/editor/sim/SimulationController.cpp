@@ -65,6 +65,7 @@ void SimulationController::start()
             fresh->setKeyPermanent(n, m_sim->keyPermanent(n));
         const SimClock &c = m_sim->clock();
         fresh->setClock(c.year, c.month, c.day, c.minuteOfDay);
+        fresh->setClockRunning(m_sim->clockRunning());
         fresh->InitializeSimulation();
     }
     m_panel->setSimulation(fresh.get());

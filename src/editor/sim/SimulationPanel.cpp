@@ -9,6 +9,7 @@
 #include "model/TimerRules.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -301,6 +302,9 @@ void SimulationPanel::createBoxes()
         m_yearlyAlarms->setObjectName(QStringLiteral("SimRTCYAPanel"));
         grid->addWidget(m_yearlyTitle, ClockSliderCount + 2, 0);
         grid->addWidget(m_yearlyAlarms, ClockSliderCount + 2, 1, 1, 2);
+        m_clockRuns = new QCheckBox(box);
+        m_clockRuns->setObjectName(QStringLiteral("SimRTCRunsCheckBox"));
+        grid->addWidget(m_clockRuns, ClockSliderCount + 3, 0, 1, 3);
     }
     {
         // PTC1, PTC2 in °C; AnIn1..4 in tenths of a volt.
@@ -403,6 +407,10 @@ void SimulationPanel::connectInputs()
     }
     for (QSlider *s : m_clockSliders)
         connect(s, &QSlider::valueChanged, this, [this] { clockMoved(); });
+    connect(m_clockRuns, &QCheckBox::toggled, this, [this](bool on) {
+        if (m_sim && !m_syncing)
+            m_sim->setClockRunning(on);
+    });
 }
 
 // --- start, show, hide ------------------------------------------------------------
@@ -739,6 +747,10 @@ void SimulationPanel::refreshClockLabels()
     setText(m_clockLabels[Day], QString::number(c.day));
     setText(m_clockLabels[Time], simtext::minuteOfDayText(c.minuteOfDay));
     setText(m_weekday, simtext::weekdayName(m_sim->weekday(), m_lang));
+    // A running clock moves the sliders itself; at its end it stops, held.
+    if (m_clockSliders[Time]->value() != c.minuteOfDay || m_clockSliders[Day]->value() != c.day
+        || m_clockRuns->isChecked() != m_sim->clockRunning())
+        syncClock();
 }
 
 void SimulationPanel::UpdateLcd()
@@ -813,13 +825,22 @@ void SimulationPanel::syncSliders()
     m_syncing = true;
     for (int i = 0; i < AnalogSliderCount; ++i)
         m_analogSliders[std::size_t(i)]->setValue(i < AnIn1 ? m_sim->ptc(i + 1) : m_sim->analogPosition(i - AnIn1 + 1));
+    m_syncing = false;
+    syncClock();
+}
+
+void SimulationPanel::syncClock()
+{
+    const bool wasSyncing = m_syncing;
+    m_syncing = true;
     const SimClock &c = m_sim->clock();
     m_clockSliders[Year]->setValue(c.year);
     m_clockSliders[Month]->setValue(c.month);
     m_clockSliders[Day]->setMaximum(daysInMonth(c.year, c.month));
     m_clockSliders[Day]->setValue(c.day);
     m_clockSliders[Time]->setValue(c.minuteOfDay);
-    m_syncing = false;
+    m_clockRuns->setChecked(m_sim->clockRunning());
+    m_syncing = wasSyncing;
 }
 
 void SimulationPanel::clockMoved()
@@ -851,6 +872,7 @@ void SimulationPanel::UpdateLanguage(Language lang)
     m_lcdScreenShown = screen;
     m_inputsNote->setText(simtext::permanentNote(lang));
     m_keysNote->setText(simtext::permanentNote(lang));
+    m_clockRuns->setText(simtext::clockRunsText(lang));
     static constexpr int ClockMessages[] = {230, 231, 232, 233};
     for (int p = 0; p < ClockSliderCount; ++p)
         m_clockTitles[std::size_t(p)]->setText(QString::fromStdString(messageText(ClockMessages[p], lang)));

@@ -22,6 +22,7 @@
 #include <vector>
 
 class QAction;
+class QCheckBox;
 class QLabel;
 class QMenu;
 class QSlider;
@@ -104,6 +105,7 @@ public:
     QSlider *clockSlider(ClockPart p) const { return m_clockSliders[std::size_t(p)]; }
     QLabel *clockLabel(ClockPart p) const { return m_clockLabels[std::size_t(p)]; }
     QLabel *weekdayLabel() const { return m_weekday; }
+    QCheckBox *clockRuns() const { return m_clockRuns; }
     SimLcdWidget *lcd() const { return m_lcd; }
 
     // Lamp and cell repaints asked for since the last call, over every box.
@@ -142,6 +144,7 @@ private:
     void refreshAnalogLabels();
     void refreshClockLabels();
     void syncSliders();
+    void syncClock();
     void clockMoved();
 
     QWidget *m_host;
@@ -186,6 +189,7 @@ private:
     std::array<QSlider *, ClockSliderCount> m_clockSliders{};
     std::array<QLabel *, ClockSliderCount> m_clockLabels{};
     std::array<QLabel *, ClockSliderCount> m_clockTitles{};
+    QCheckBox *m_clockRuns = nullptr;
     QLabel *m_weekday = nullptr;
 
     SimLcdWidget *m_lcd = nullptr;
