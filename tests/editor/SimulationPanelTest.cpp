@@ -11,6 +11,7 @@
 #include "editor/sim/SimBox.h"
 #include "editor/sim/SimLampPanel.h"
 #include "editor/sim/SimLcdWidget.h"
+#include "editor/sim/SimRunBar.h"
 #include "editor/sim/SimValueTable.h"
 #include "editor/sim/SimulationController.h"
 #include "editor/sim/SimulationPanel.h"
@@ -18,6 +19,9 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QSpinBox>
+#include <QToolButton>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
@@ -312,6 +316,121 @@ void SimulationModeTest::timer1AdvancesTimersWithThePcClockOnTheLcd()
 }
 
 // --- the panel -------------------------------------------------------------------------------
+
+// --- pause, step, speed, advance ----------------------------------------------------------
+
+class SimulationPacingTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pauseStepAndSpeedFromTheBarAndKeys();
+    void advanceRunsExactlyThatLongAndRefreshesPerFrame();
+};
+
+void SimulationPacingTest::pauseStepAndSpeedFromTheBarAndKeys()
+{
+    SimWindow s([](Work &w) {
+        addLine(w, 1, {no(Kind::DIn, 1)}, {Kind::Tmr, 1, 0});
+        addLine(w, 2, {no(Kind::Tmr, 1)}, {Kind::DQ, 1, 0});
+    });
+    QVERIFY(s.start());
+    SimulationController &c = *s.w.simulation();
+    SimRunBar *bar = c.runBar();
+    QVERIFY(bar->isVisible());
+    c.setPaused(false);
+    QVERIFY(c.timer1().isActive());
+    QCOMPARE(c.timer1().interval(), 100); // x1: one tick per Timer1
+
+    s.w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&s.w));
+    QTest::keyClick(&s.w, Qt::Key_F5);
+    QVERIFY(c.paused());
+    QVERIFY(!c.timer1().isActive());
+    QCOMPARE(bar->runPauseAction()->text(), QStringLiteral("Run"));
+
+    // One tick at a time: the panel follows each.
+    tickBox(s.panel().inputs(), 1);
+    click(s.panel().inputs(), 1);
+    const std::int64_t t0 = s.sim().ticks();
+    bar->findChild<QToolButton *>(QStringLiteral("SimStepButton"))->click();
+    QTest::keyClick(&s.w, Qt::Key_F6);
+    QCOMPARE(s.sim().ticks(), t0 + 2);
+    QVERIFY(c.paused());
+    const int row = s.panel().timerRow(1);
+    QCOMPARE(s.panel().timerTable()->cell(row, 3).text, QStringLiteral("000.8"));
+    QVERIFY(bar->timeLabel()->text().startsWith(QStringLiteral("t = 00:00:00.%1").arg(t0 + 2)));
+    QVERIFY(bar->timeLabel()->text().endsWith(QStringLiteral("2009-01-01 Thursday 00:00")));
+
+    // Speeds by key and box; a paused simulation stays paused.
+    QTest::keyClick(&s.w, Qt::Key_3, Qt::ControlModifier);
+    QCOMPARE(c.speed(), SimSpeed::X100);
+    QCOMPARE(bar->speedBox()->currentIndex(), 2);
+    QVERIFY(!c.timer1().isActive());
+    QTest::keyClick(&s.w, Qt::Key_F5);
+    QVERIFY(c.timer1().isActive());
+    QCOMPARE(c.timer1().interval(), int(SimulationController::FrameInterval));
+    QTRY_VERIFY(s.on(Kind::DQ, 1)); // 0.8 s at x100
+    bar->speedBox()->setCurrentIndex(3);
+    emit bar->speedBox()->activated(3);
+    QCOMPARE(c.speed(), SimSpeed::Fastest);
+    QTest::keyClick(&s.w, Qt::Key_1, Qt::ControlModifier);
+    QCOMPARE(c.timer1().interval(), 100);
+
+    s.w.TurkishMenuItemClick();
+    QCOMPARE(bar->stepAction()->text(), QStringLiteral("Adım"));
+    QCOMPARE(bar->runPauseAction()->text(), QStringLiteral("Duraklat"));
+    s.w.EditorButtonClick();
+    QVERIFY(!bar->isVisible());
+    QVERIFY(!c.timer1().isActive());
+}
+
+void SimulationPacingTest::advanceRunsExactlyThatLongAndRefreshesPerFrame()
+{
+    // A 1 s flasher on DQ1: a scan every 5 ticks. The clock runs.
+    SimWindow s([](Work &w) {
+        w.timer(1).setFunction(8); // flasher
+        w.timer(1).setTA(5);
+        w.timer(1).setTB(5);
+        addLine(w, 1, {{Kind::Link, 0, 0}}, {Kind::Tmr, 1, 0});
+        addLine(w, 2, {no(Kind::Tmr, 1)}, {Kind::DQ, 1, 0});
+    });
+    QVERIFY(s.start());
+    SimulationController &c = *s.w.simulation();
+    SimRunBar *bar = c.runBar();
+    s.panel().clockRuns()->click();
+    int refreshes = 0;
+    connect(s.w.simulation()->panel(), &SimulationPanel::scanned, [&refreshes] { ++refreshes; });
+    bar->advanceAmount()->setValue(2);
+    bar->advanceUnit()->setCurrentIndex(2); // hours
+    QCOMPARE(bar->advanceTicks(), 72000);
+    const std::int64_t t0 = s.sim().ticks();
+    const std::int64_t frames0 = c.frameCount();
+    const std::int64_t scans0 = s.sim().scanCount();
+    bar->advanceAction()->trigger();
+    QVERIFY(c.advancing());
+    QVERIFY(c.timer1().isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(!c.advancing(), 60000);
+    QCOMPARE(s.sim().ticks(), t0 + 72000);
+    QVERIFY(c.paused());
+    QVERIFY(!c.timer1().isActive());
+    QCOMPARE(s.sim().clock().minuteOfDay, 120);
+    QCOMPARE(s.panel().clockLabel(SimulationPanel::Time)->text(), QStringLiteral("02:00"));
+    const std::int64_t frames = c.frameCount() - frames0;
+    QVERIFY(s.sim().scanCount() - scans0 >= 72000 / 5);
+    QVERIFY2(refreshes <= frames, qPrintable(QStringLiteral("%1 refreshes in %2 frames").arg(refreshes).arg(frames)));
+    QVERIFY(bar->timeLabel()->text().startsWith(QStringLiteral("t = 02:00:")));
+    QVERIFY(bar->timeLabel()->text().endsWith(QStringLiteral("02:00:00")));
+
+    // A pause ends an advance early.
+    bar->advanceUnit()->setCurrentIndex(3); // days
+    bar->advanceAction()->trigger();
+    c.runFrame();
+    c.setPaused(true);
+    QVERIFY(!c.advancing());
+    QVERIFY(!c.timer1().isActive());
+    QVERIFY(s.sim().ticks() < t0 + 72000 + 2 * 864000);
+}
 
 class SimulationPanelTest : public QObject
 {
@@ -891,6 +1010,10 @@ int runSimulationTests(int argc, char **argv)
     }
     {
         SimulationPanelTest t;
+        failures += QTest::qExec(&t, argc, argv);
+    }
+    {
+        SimulationPacingTest t;
         failures += QTest::qExec(&t, argc, argv);
     }
     return failures;

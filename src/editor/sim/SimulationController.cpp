@@ -11,16 +11,26 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+#include <algorithm>
+#include <limits>
+
 namespace px3 {
 
 SimulationController::SimulationController(QWidget *host, QMenu *viewMenu, QLabel *warningPanel, Document &document,
                                            Dialogs &dialogs, Hooks hooks, QObject *parent)
     : QObject(parent), m_host(host), m_document(document), m_dialogs(dialogs), m_hooks(std::move(hooks)),
       m_panel(new SimulationPanel(host, viewMenu, this)), m_warningPanel(warningPanel),
-      m_warnings(std::make_unique<WarningList>()), m_power(std::make_unique<LadderPowerState>())
+      m_warnings(std::make_unique<WarningList>()), m_power(std::make_unique<LadderPowerState>()),
+      m_runBar(new SimRunBar(host))
 {
     m_timer1.setInterval(Timer1Interval);
-    connect(&m_timer1, &QTimer::timeout, this, &SimulationController::Timer1Timer);
+    connect(&m_timer1, &QTimer::timeout, this, &SimulationController::timer1Fired);
+    // Beside the Editor and Simulation buttons, shown only while simulating.
+    m_runBar->hide();
+    connect(m_runBar, &SimRunBar::runPauseRequested, this, [this] { setPaused(!m_paused); });
+    connect(m_runBar, &SimRunBar::stepRequested, this, &SimulationController::step);
+    connect(m_runBar, &SimRunBar::advanceRequested, this, &SimulationController::advanceBy);
+    connect(m_runBar, &SimRunBar::speedRequested, this, &SimulationController::setSpeed);
     connect(m_panel, &SimulationPanel::scanned, this, &SimulationController::afterScan);
     if (m_warningPanel) {
         m_warningPanel->installEventFilter(this);
@@ -73,7 +83,19 @@ void SimulationController::start()
     m_running = true;
     feedHostTime();
     m_panel->UpdateLanguage(language());
-    m_timer1.start();
+    m_runBar->UpdateLanguage(language());
+    m_paused = false;
+    m_advanceTarget = -1;
+    m_frames = 0;
+    m_runBar->setPaused(false);
+    m_runBar->setSpeed(m_speed);
+    if (m_host) {
+        m_runBar->move(LadderModel::FixedColumnsWidth + 300, 1); // right of the Simulation button
+        m_runBar->resize(std::max(600, m_host->width() - m_runBar->x() - 8), 25);
+    }
+    m_runBar->show();
+    m_runBar->raise();
+    schedule();
     // The boxes line up along the window's right edge, over the comment column.
     if (m_host)
         m_panel->setArea(QRect(QPoint(LadderModel::FixedColumnsWidth + 40, 60),
@@ -82,13 +104,125 @@ void SimulationController::start()
     m_panel->showBoxes();
     m_powerShown = false;
     m_sim->PerformSimulation();
+    showTime();
 }
 
 void SimulationController::stop()
 {
     m_timer1.stop();
     m_running = false;
+    m_advanceTarget = -1;
+    m_runBar->hide();
     m_panel->hideBoxes();
+}
+
+void SimulationController::schedule()
+{
+    if (!m_running || (m_paused && !advancing())) {
+        m_timer1.stop();
+        return;
+    }
+    restartPacing();
+    m_timer1.setInterval(m_speed == SimSpeed::X1 && !advancing() ? Timer1Interval : FrameInterval);
+    m_timer1.start();
+}
+
+void SimulationController::restartPacing()
+{
+    m_pace.start();
+    m_paceTicks = m_sim ? m_sim->ticks() : 0;
+}
+
+void SimulationController::setPaused(bool paused)
+{
+    m_paused = paused;
+    m_advanceTarget = -1;
+    m_runBar->setPaused(paused);
+    schedule();
+}
+
+void SimulationController::setSpeed(SimSpeed speed)
+{
+    m_speed = speed;
+    m_runBar->setSpeed(speed);
+    if (m_timer1.isActive())
+        schedule();
+}
+
+void SimulationController::step()
+{
+    setPaused(true);
+    Timer1Timer();
+}
+
+void SimulationController::advanceBy(std::int64_t ticks)
+{
+    if (!m_running || !m_sim || ticks <= 0)
+        return;
+    m_advanceTarget = m_sim->ticks() + ticks;
+    m_paused = true; // where it stops
+    m_runBar->setPaused(true);
+    schedule();
+}
+
+void SimulationController::timer1Fired()
+{
+    if (m_speed == SimSpeed::X1 && !advancing())
+        Timer1Timer();
+    else
+        runFrame();
+}
+
+void SimulationController::runFrame()
+{
+    if (!m_running || !m_sim)
+        return;
+    static constexpr std::int64_t Factor[] = {1, 10, 100, 0};
+    const bool flat = advancing() || m_speed == SimSpeed::Fastest;
+    std::int64_t due = flat ? std::numeric_limits<std::int64_t>::max()
+                            : m_paceTicks + m_pace.elapsed() * Factor[int(m_speed)] / Timer1Interval - m_sim->ticks();
+    if (advancing())
+        due = std::min(due, m_advanceTarget - m_sim->ticks());
+    QElapsedTimer budget;
+    budget.start();
+    feedHostTime();
+    m_panel->beginBatch();
+    bool outOfTime = false;
+    for (std::int64_t i = 0; i < due; ++i) {
+        m_sim->Timer1Timer();
+        if ((i & 63) == 63 && budget.elapsed() >= FrameBudget) {
+            outOfTime = i + 1 < due;
+            break;
+        }
+    }
+    m_panel->endBatch();
+    ++m_frames;
+    showTime();
+    // Behind a speed the machine cannot keep: go on from here instead of
+    // catching up ever after.
+    if (outOfTime && !flat)
+        restartPacing();
+    if (advancing() && m_sim->ticks() >= m_advanceTarget) {
+        m_advanceTarget = -1;
+        schedule(); // paused
+    }
+}
+
+void SimulationController::showTime()
+{
+    if (!m_sim)
+        return;
+    const SimClock &c = m_sim->clock();
+    QString clock = QStringLiteral("%1-%2-%3 %6 %4:%5")
+                        .arg(c.year)
+                        .arg(c.month, 2, 10, QLatin1Char('0'))
+                        .arg(c.day, 2, 10, QLatin1Char('0'))
+                        .arg(c.minuteOfDay / 60, 2, 10, QLatin1Char('0'))
+                        .arg(c.minuteOfDay % 60, 2, 10, QLatin1Char('0'))
+                        .arg(simtext::weekdayName(m_sim->weekday(), language()));
+    if (m_sim->clockRunning())
+        clock += QStringLiteral(":%1").arg(m_sim->clockSecond(), 2, 10, QLatin1Char('0'));
+    m_runBar->showTime(m_sim->ticks(), clock);
 }
 
 void SimulationController::feedHostTime()
@@ -108,6 +242,8 @@ void SimulationController::Timer1Timer()
     m_panel->UpdateRunningTimeCaptions();
     m_panel->UpdateRunning_SmATimer();
     m_panel->UpdateLcd();
+    ++m_frames;
+    showTime();
 }
 
 void SimulationController::afterScan()
@@ -140,7 +276,12 @@ void SimulationController::WarningPanelClick()
     form.exec();
 }
 
-void SimulationController::UpdateLanguage() { m_panel->UpdateLanguage(language()); }
+void SimulationController::UpdateLanguage()
+{
+    m_panel->UpdateLanguage(language());
+    m_runBar->UpdateLanguage(language());
+    showTime();
+}
 
 bool SimulationController::eventFilter(QObject *watched, QEvent *event)
 {

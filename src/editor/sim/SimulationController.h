@@ -11,7 +11,9 @@
 #include "model/Messages.h"
 #include "sim/Simulation.h"
 #include "storage/Document.h"
+#include "SimRunBar.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -41,7 +43,9 @@ public:
         std::function<void(bool)> showWarningPanel;
     };
 
-    static constexpr int Timer1Interval = 100; // ms
+    static constexpr int Timer1Interval = 100; // ms: one tick at x1
+    static constexpr int FrameInterval = 16;   // ms: faster speeds and "advance by" run in frames
+    static constexpr int FrameBudget = 12;     // ms of ticking per frame, so input stays handled
 
     // The boxes float over `host`; `viewMenu` holds the View items;
     // `warningPanel` is the red panel whose click opens the warnings window.
@@ -73,6 +77,27 @@ public:
     // running values on the panel.
     void Timer1Timer();
 
+    // Pacing. Paused, Timer1 stands and only step and "advance by" move the
+    // engine. At x1 Timer1 ticks every 100 ms; faster, it fires every frame
+    // and runs the ticks due since the speed was chosen (as many as fit in
+    // the frame's budget "as fast as possible"), then refreshes the panel
+    // and the grid once.
+    void setPaused(bool paused);
+    bool paused() const { return m_paused; }
+    void setSpeed(SimSpeed speed);
+    SimSpeed speed() const { return m_speed; }
+    // Pauses and runs one tick.
+    void step();
+    // Runs `ticks` ticks as fast as possible, then pauses; a pause ends it early.
+    void advanceBy(std::int64_t ticks);
+    bool advancing() const { return m_advanceTarget >= 0; }
+    // One frame of the faster speeds; Timer1 calls it, tests may too.
+    void runFrame();
+    // Frames and panel refreshes since the start (the panel repaints at most once a frame).
+    std::int64_t frameCount() const { return m_frames; }
+
+    SimRunBar *runBar() const { return m_runBar; }
+
     Simulation *simulation() const { return m_sim.get(); }
     SimulationPanel *panel() const { return m_panel; }
     QTimer &timer1() { return m_timer1; }
@@ -87,6 +112,10 @@ protected:
 private:
     void feedHostTime();
     void afterScan();
+    void timer1Fired();
+    void schedule();
+    void restartPacing();
+    void showTime();
     Language language() const { return m_document.language(); }
 
     QWidget *m_host;
@@ -101,6 +130,13 @@ private:
     bool m_powerShown = false;
     QTimer m_timer1;
     bool m_running = false;
+    SimRunBar *m_runBar;
+    bool m_paused = false;
+    SimSpeed m_speed = SimSpeed::X1;
+    std::int64_t m_advanceTarget = -1;
+    QElapsedTimer m_pace; // since the speed was chosen or the run caught up
+    std::int64_t m_paceTicks = 0;
+    std::int64_t m_frames = 0;
 };
 
 } // namespace px3

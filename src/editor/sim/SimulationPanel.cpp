@@ -422,9 +422,26 @@ void SimulationPanel::setSimulation(Simulation *simulation)
     m_sim = simulation;
     if (m_sim)
         m_sim->setScanObserver([this] {
+            if (m_batching) {
+                m_scanPending = true;
+                return;
+            }
             UpdateSimulationResults();
             emit scanned();
         });
+}
+
+void SimulationPanel::endBatch()
+{
+    m_batching = false;
+    if (m_scanPending) {
+        m_scanPending = false;
+        UpdateSimulationResults();
+        emit scanned();
+    }
+    UpdateRunningTimeCaptions();
+    UpdateRunning_SmATimer();
+    UpdateLcd();
 }
 
 int SimulationPanel::timerRow(int n) const

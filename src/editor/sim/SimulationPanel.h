@@ -69,6 +69,11 @@ public:
     bool active() const { return m_active; }
 
     void UpdateSimulationResults();
+    // Many ticks at once (a fast speed, "advance by"): between begin and end
+    // the scans only mark the panel stale; the end refreshes it once, as
+    // after a scan and a tick.
+    void beginBatch() { m_batching = true; }
+    void endBatch();
     // After every tick.
     void UpdateRunningTimeCaptions();
     void UpdateRunning_SmATimer();
@@ -152,6 +157,8 @@ private:
     Language m_lang = Language::Turkish;
     bool m_active = false;
     bool m_syncing = false; // sliders set by the panel, not the user
+    bool m_batching = false;
+    bool m_scanPending = false;
     QRect m_area;
     UsedOperands m_used;
 
