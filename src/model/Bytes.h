@@ -47,13 +47,15 @@ inline std::string readText(const Byte *p, std::size_t cap)
     return std::string(reinterpret_cast<const char *>(p + 1), len);
 }
 
-// Writes the length and the characters only; bytes behind the new length keep
-// what they held, as the file format stores them unchanged.
+// Writes the length and the characters and zero-fills the rest of the field,
+// so no text set before reaches a file behind the new one. (Bytes read from a
+// file stay as they were: loading copies whole blocks.)
 inline void writeText(Byte *p, std::size_t cap, std::string_view cp1254)
 {
     const std::size_t len = std::min(cp1254.size(), cap);
     p[0] = static_cast<Byte>(len);
     std::memcpy(p + 1, cp1254.data(), len);
+    std::memset(p + 1 + len, 0, cap - len);
 }
 
 // Base of every stored record: N raw bytes plus field helpers for the typed

@@ -148,6 +148,8 @@ std::string decimalDigits(std::int64_t v)
 
 std::string EditMessage::text(Language lang) const
 {
+    if (number < 0)
+        return value;
     std::string s = messageText(number, lang);
     if (tail >= 0)
         s += value + messageText(tail, lang);

@@ -18,7 +18,8 @@ namespace px3 {
 
 // A message an editor shows: one entry of the message table, or a text
 // composed of an entry, a value written after it and a closing entry
-// ("Valid range: tA.Min ... " + "99:59" + ". Enter a new value...").
+// ("Valid range: tA.Min ... " + "99:59" + ". Enter a new value..."), or a
+// text of its own (number -1: the value is the whole text).
 struct EditMessage
 {
     int number = -1;

@@ -291,23 +291,27 @@ TEST(TablesTest, SettersWriteAtStoredOffsetsAndSchemaAgrees)
 
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.table) + "." + c.field);
+        const TableDesc *t = findTable(c.table);
+        ASSERT_NE(t, nullptr);
+        const FieldDesc *f = findField(*t, c.field);
+        ASSERT_NE(f, nullptr);
+
         const auto w = newWork();
         std::vector<Byte> expected = blockBytes(*w, c.block);
         std::vector<Byte> patch;
         switch (c.type) {
         case FT::I32: patch = {0x44, 0x33, 0x22, 0x11}; break;
         case FT::U8: patch = {U}; break;
-        case FT::Text: patch = {2, 'A', 'B'}; break;
+        case FT::Text: // the rest of the field zero-filled
+            patch = {2, 'A', 'B'};
+            patch.resize(1 + f->capacity, 0);
+            break;
         }
         ASSERT_LE(c.blockOffset + patch.size(), expected.size());
         std::ranges::copy(patch, expected.begin() + static_cast<std::ptrdiff_t>(c.blockOffset));
         c.write(*w);
         EXPECT_EQ(blockBytes(*w, c.block), expected);
 
-        const TableDesc *t = findTable(c.table);
-        ASSERT_NE(t, nullptr);
-        const FieldDesc *f = findField(*t, c.field);
-        ASSERT_NE(f, nullptr);
         EXPECT_EQ(t->block, c.block);
         EXPECT_EQ(f->type, c.type);
         EXPECT_EQ(t->offset + static_cast<std::size_t>(c.record) * t->recordSize + f->offset, c.blockOffset);
@@ -339,7 +343,7 @@ TEST(TablesTest, TextCapacitiesMatchTheStoredFields)
 }
 
 // The SET menu comment (capacity 45 at 42) fills the record up to byte 87;
-// a later, shorter comment leaves byte 87 as it was.
+// a later, shorter comment clears what the longer one left behind.
 TEST(TablesTest, SetMenuCommentReachesLastByte)
 {
     const auto w = newWork();
@@ -357,7 +361,8 @@ TEST(TablesTest, SetMenuCommentReachesLastByte)
 
     w->setMenuEntries[0].setComment("short");
     EXPECT_EQ(w->setMenuEntries[0].Comment(), "short");
-    EXPECT_EQ(w->setMenuEntries[0].u8(87), 'x');
+    EXPECT_EQ(w->setMenuEntries[0].u8(48), 0);
+    EXPECT_EQ(w->setMenuEntries[0].u8(87), 0);
 
     w->setMenuEntries[0].reset(1);
     EXPECT_EQ(w->setMenuEntries[0].u8(87), 0);
