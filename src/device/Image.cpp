@@ -112,33 +112,6 @@ std::uint16_t coilOperandCode(const CoilCell &cell)
     }
 }
 
-std::array<Byte, 16> lcdText(std::string_view cp1254)
-{
-    std::array<Byte, 16> out;
-    out.fill(0x20);
-    const std::size_t n = std::min<std::size_t>(cp1254.size(), out.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const Byte c = static_cast<Byte>(cp1254[i]);
-        Byte o;
-        switch (c) {
-        case 0xB0: o = 0xDF; break; // degree sign
-        case 0xC7: o = 0x04; break; // Ç
-        case 0xD0: o = 0x00; break; // Ğ
-        case 0xD6: case 0xF6: o = 0xEF; break; // Ö ö
-        case 0xDC: case 0xFC: o = 0x07; break; // Ü ü
-        case 0xDD: o = 0x69; break; // İ
-        case 0xDE: o = 0x02; break; // Ş
-        case 0xE7: o = 0x05; break; // ç
-        case 0xF0: o = 0x01; break; // ğ
-        case 0xFD: o = 0x06; break; // ı
-        case 0xFE: o = 0x03; break; // ş
-        default: o = c < 0x20 || c >= 0x80 ? Byte(0x20) : c;
-        }
-        out[i] = o;
-    }
-    return out;
-}
-
 namespace {
 
 // --- the byte areas ----------------------------------------------------------------

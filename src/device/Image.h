@@ -9,6 +9,7 @@
 #include "Protocol.h"
 
 #include "model/Ladder.h"
+#include "model/Lcd.h"
 #include "model/Messages.h"
 #include "model/Work.h"
 
@@ -54,10 +55,6 @@ std::expected<std::uint16_t, int> contactOperandCode(const ContactCell &cell);
 // The code of a coil's bit in the coil space; 0 for an empty coil and any
 // combination the controller does not know.
 std::uint16_t coilOperandCode(const CoilCell &cell);
-
-// 16 LCD character bytes from a code page 1254 text: Turkish letters to the
-// display's own codes, unprintable bytes to blanks, padded with blanks.
-std::array<Byte, 16> lcdText(std::string_view cp1254);
 
 // Both images with the header words left 0; the list of cells that cannot be
 // compiled (every one of them, in line order) when there are any.

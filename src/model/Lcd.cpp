@@ -75,6 +75,16 @@ Byte lcdCharacterCode(char cp1254)
     }
 }
 
+std::array<Byte, LcdColumns> lcdText(std::string_view cp1254)
+{
+    std::array<Byte, LcdColumns> out;
+    out.fill(0x20);
+    const std::size_t n = std::min<std::size_t>(cp1254.size(), out.size());
+    for (std::size_t i = 0; i < n; ++i)
+        out[i] = lcdCharacterCode(cp1254[i]);
+    return out;
+}
+
 char32_t lcdGlyph(Byte code)
 {
     // The custom characters the controller loads, then the character ROM.

@@ -40,6 +40,8 @@ std::bitset<LcdPositions> placeOnLcd(LcdBuffer &buffer, std::int32_t row, std::i
 // from its character ROM, İ as i), other printable ASCII unchanged, every
 // other byte a blank.
 Byte lcdCharacterCode(char cp1254);
+// 16 display bytes of a line, padded with blanks: what the image carries.
+std::array<Byte, LcdColumns> lcdText(std::string_view cp1254);
 
 // The character the display draws for a display byte (U+0020 for a blank).
 char32_t lcdGlyph(Byte code);

@@ -3,6 +3,7 @@
 #include "Simulation.h"
 
 #include "model/TimerRules.h"
+#include "model/Lcd.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,8 +11,6 @@
 namespace px3 {
 
 namespace {
-
-constexpr char DegreeSign = '\xB0'; // code page 1254
 
 std::string padLeft(std::string s, std::size_t width, char fill)
 {
@@ -165,19 +164,8 @@ LcdImage Simulation::lcd() const
     const SubScreenRecord &sub
         = m_work.runTimeScreens[static_cast<std::size_t>(std::min(m_activeScreen, ScreenCount - 1))]
                                [static_cast<std::size_t>(std::clamp(s.subScreen, 1, 4) - 1)];
-    img.text.fill(' ');
-    const std::string line1 = sub.Line1();
-    const std::string line2 = sub.Line2();
-    std::copy_n(line1.begin(), std::min<std::size_t>(line1.size(), 16), img.text.begin());
-    std::copy_n(line2.begin(), std::min<std::size_t>(line2.size(), 16), img.text.begin() + 16);
-    const std::string value = parameterValue(sub);
-    // Written from (row - 1) * 16 + column on; what falls outside the 32 cells is dropped.
-    const std::int64_t at = (static_cast<std::int64_t>(sub.Row()) - 1) * 16 + sub.Column() - 1;
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        const std::int64_t p = at + static_cast<std::int64_t>(i);
-        if (p >= 0 && p < 32)
-            img.text[static_cast<std::size_t>(p)] = value[i];
-    }
+    img.text = lcdLines(sub.Line1(), sub.Line2());
+    placeOnLcd(img.text, sub.Row(), sub.Column(), parameterValue(sub));
     switch (sub.BackLight()) {
     case 1:
         img.backlight = true;

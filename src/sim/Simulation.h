@@ -11,6 +11,7 @@
 // what kind it is. A kind or number from a foreign file that names no operand
 // reads 0 and drives nothing.
 
+#include "model/Lcd.h"
 #include "model/Work.h"
 
 #include <array>
@@ -150,7 +151,7 @@ struct HostTime
 // The simulated two-line LCD: 32 characters of code page 1254 (row 1 is 0..15).
 struct LcdImage
 {
-    std::array<char, 32> text{};
+    LcdBuffer text{};
     bool backlight = false;
     int screen = 0; // -1 I/O states, 0 welcome, 1..32 run-time screen
 

@@ -10,8 +10,8 @@
 #include "editor/MainWindow.h"
 #include "editor/sim/SimBox.h"
 #include "editor/sim/SimLampPanel.h"
-#include "editor/sim/SimLcdWidget.h"
 #include "editor/sim/SimRunBar.h"
+#include "tables/LcdWidget.h"
 #include "editor/sim/SimValueTable.h"
 #include "editor/sim/SimulationController.h"
 #include "editor/sim/SimulationPanel.h"
@@ -846,12 +846,12 @@ void SimulationPanelTest::lcdShowsWelcomeThenIoStates()
         addLine(w, 1, {no(Kind::DIn, 2)}, {Kind::DQ, 3, 0});
         w.screenSettings.setIOScreenBackLight(0);
     });
-    const auto background = [](SimLcdWidget *lcd) {
+    const auto background = [](LcdWidget *lcd) {
         return lcd->grab().toImage().pixel(lcd->cellRect(20).topLeft() + QPoint(1, 1));
     };
     QVERIFY(s.start());
     SimBox *box = s.panel().box(SimBoxId::Lcd);
-    SimLcdWidget *lcd = s.panel().lcd();
+    LcdWidget *lcd = s.panel().lcd();
     QCOMPARE(box->title(), QStringLiteral("Welcome Screen"));
     const QString welcome = QString::fromStdString(s.w.document().work().runTimeScreens[0][0].Line1());
     QCOMPARE(lcd->rowText(1), welcome.leftJustified(16, u' '));
@@ -953,7 +953,7 @@ void SimulationPanelTest::draggingMovesAndRaises()
     QVERIFY(dq->placedByUser());
 
     // The LCD box also moves by its cells.
-    SimLcdWidget *lcd = s.panel().lcd();
+    LcdWidget *lcd = s.panel().lcd();
     const QPoint lcdStart = lcdBox->pos();
     const QPoint cell = lcd->cellRect(3).center();
     QTest::mousePress(lcd, Qt::LeftButton, {}, cell);

@@ -9,6 +9,8 @@
 // A press anywhere but on a button or a check box is left to the parent, so
 // the box that holds the panel can be dragged by it.
 
+#include "tables/LcdWidget.h"
+
 #include <QColor>
 #include <QString>
 #include <QWidget>
@@ -24,8 +26,8 @@ inline constexpr QRgb Filtering = 0xffffd700;   // gold (255, 215, 0): raw and f
 inline constexpr QRgb Output = 0xffff0000;      // red: an output, relay or flag that is on
 inline constexpr QRgb Stopped = 0xff0000ff;     // blue: a timer that is stopped, a counter that has not counted
 inline constexpr QRgb Held = 0xffffff00;        // yellow (255, 255, 0): a running timer held by its GATE
-inline constexpr QRgb LcdLit = 0xff7cfc00;      // LCD with the backlight on
-inline constexpr QRgb LcdDark = 0xffc0dcc0;     // LCD with the backlight off (192, 220, 192)
+inline constexpr QRgb LcdLit = LcdWidget::LitColor;   // LCD with the backlight on
+inline constexpr QRgb LcdDark = LcdWidget::DarkColor; // LCD with the backlight off (192, 220, 192)
 } // namespace SimColor
 
 class SimLampPanel : public QWidget

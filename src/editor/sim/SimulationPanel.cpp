@@ -2,7 +2,7 @@
 
 #include "SimBox.h"
 #include "SimLampPanel.h"
-#include "SimLcdWidget.h"
+#include "tables/LcdWidget.h"
 #include "SimValueTable.h"
 
 #include "model/Messages.h"
@@ -327,7 +327,8 @@ void SimulationPanel::createBoxes()
     {
         SimBox *box = makeBox(SimBoxId::Lcd);
         auto *layout = new QVBoxLayout(box);
-        m_lcd = new SimLcdWidget(box);
+        m_lcd = new LcdWidget(box);
+        m_lcd->setObjectName(QStringLiteral("SimLCDGrid"));
         layout->addWidget(m_lcd);
         // The LCD box is dragged by its character cells too.
         box->addDragHandle(m_lcd);
@@ -775,7 +776,7 @@ void SimulationPanel::UpdateLcd()
     if (!m_sim)
         return;
     const LcdImage image = m_sim->lcd();
-    m_lcd->setImage(image);
+    m_lcd->setContents(image.text, {}, image.backlight);
     if (image.screen != m_lcdScreenShown) {
         m_lcdScreenShown = image.screen;
         box(SimBoxId::Lcd)->setTitle(simtext::lcdCaption(image.screen, m_lang));

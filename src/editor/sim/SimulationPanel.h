@@ -32,7 +32,7 @@ namespace px3 {
 
 class SimBox;
 class SimLampPanel;
-class SimLcdWidget;
+class LcdWidget;
 class SimValueTable;
 
 class SimulationPanel : public QObject
@@ -111,7 +111,7 @@ public:
     QLabel *clockLabel(ClockPart p) const { return m_clockLabels[std::size_t(p)]; }
     QLabel *weekdayLabel() const { return m_weekday; }
     QCheckBox *clockRuns() const { return m_clockRuns; }
-    SimLcdWidget *lcd() const { return m_lcd; }
+    LcdWidget *lcd() const { return m_lcd; }
 
     // Lamp and cell repaints asked for since the last call, over every box.
     int takeRepaintCount();
@@ -199,7 +199,7 @@ private:
     QCheckBox *m_clockRuns = nullptr;
     QLabel *m_weekday = nullptr;
 
-    SimLcdWidget *m_lcd = nullptr;
+    LcdWidget *m_lcd = nullptr;
     int m_lcdScreenShown = 1000; // the screen the caption names; none yet
     int m_repaintsTaken = 0;
 };

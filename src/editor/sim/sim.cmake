@@ -4,7 +4,6 @@ target_sources(px3editor PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/SimBox.cpp ${CMAKE_CURRENT_LIST_DIR}/SimBox.h
     ${CMAKE_CURRENT_LIST_DIR}/SimLampPanel.cpp ${CMAKE_CURRENT_LIST_DIR}/SimLampPanel.h
     ${CMAKE_CURRENT_LIST_DIR}/SimRunBar.cpp ${CMAKE_CURRENT_LIST_DIR}/SimRunBar.h
-    ${CMAKE_CURRENT_LIST_DIR}/SimLcdWidget.cpp ${CMAKE_CURRENT_LIST_DIR}/SimLcdWidget.h
     ${CMAKE_CURRENT_LIST_DIR}/SimTexts.cpp ${CMAKE_CURRENT_LIST_DIR}/SimTexts.h
     ${CMAKE_CURRENT_LIST_DIR}/SimValueTable.cpp ${CMAKE_CURRENT_LIST_DIR}/SimValueTable.h
     ${CMAKE_CURRENT_LIST_DIR}/SimulationController.cpp ${CMAKE_CURRENT_LIST_DIR}/SimulationController.h
