@@ -1,6 +1,7 @@
 #include "MenuRules.h"
 
 #include "Cp1254.h"
+#include "IoRules.h"
 
 #include <algorithm>
 #include <cctype>
@@ -39,11 +40,6 @@ MenuLineRecord blankLine(Byte endMark)
     l.setRow(2);
     l.setParameterNo(1);
     return l;
-}
-
-bool isPasswordCharacter(char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
 }
 
 } // namespace
@@ -301,22 +297,12 @@ EditResult enterPasswordLine(MenuPasswordRecord &p, int which, std::string_view 
     return EditResult::done();
 }
 
-std::string normalizedPassword(std::string_view typed)
-{
-    std::string s(typed.substr(0, std::min<std::size_t>(typed.size(), 64)));
-    std::replace(s.begin(), s.end(), ' ', '0');
-    if (s.size() < PasswordCapacity)
-        s.insert(0, PasswordCapacity - s.size(), '0');
-    for (char &c : s)
-        c = char(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 EditResult enterMenuPassword(MenuPasswordRecord &p, int level, std::string_view typed)
 {
     const std::string s = normalizedPassword(typed);
-    if (s.size() > PasswordCapacity || !std::all_of(s.begin(), s.end(), isPasswordCharacter))
-        return EditResult::refused(108);
+    const int bad = passwordBadCharacters(typed);
+    if (s.size() > PasswordCapacity || bad > 0)
+        return EditResult::refused(EditMessage{108, MsgError, {}, -1, std::max(bad, 1)});
     if (level == 3 && s.starts_with("C7A"))
         return EditResult::refused(202);
     p.setPassword(s);

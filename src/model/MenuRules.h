@@ -78,11 +78,10 @@ EditResult runMenuLineCommand(MenuLines &lines, MenuLineCommand c, int line, int
 // Level 3 always asks for its password.
 EditResult togglePasswordActive(MenuPasswordRecord &p, int level);
 EditResult enterPasswordLine(MenuPasswordRecord &p, int which, std::string_view utf8);
-// What a finished entry stores: blanks as "0", zeros in front up to four
-// characters, upper case.
-std::string normalizedPassword(std::string_view typed);
-// On leaving the box or Enter: characters other than 0..9 and A..F are
-// refused with 108; on level 3, C7A0..C7AF (the controller's own) with 202.
+// On leaving the box or Enter the entry is normalized as every password is
+// (IoRules.h: blanks as "0", zeros in front, upper case) and stored;
+// characters other than 0..9 and A..F are refused with 108 (once per such
+// character); on level 3, C7A0..C7AF (the controller's own) with 202.
 EditResult enterMenuPassword(MenuPasswordRecord &p, int level, std::string_view typed);
 // Row and column of the prompt; at row 2 the column is at most 13 so the
 // four password characters fit.

@@ -175,6 +175,11 @@ TEST(MenuPasswords, RulesPerLevel)
         EXPECT_EQ(p.Password(), c.stored);
     }
 
+    // 108 once per character it refuses.
+    MenuPasswordRecord twice;
+    twice.reset(1);
+    EXPECT_EQ(enterMenuPassword(twice, 1, "zz").message->repeat, 2);
+
     auto w = newWork();
     EXPECT_FALSE(togglePasswordActive(w->menuPasswords[2], 3).stored);
     EXPECT_EQ(w->menuPasswords[2].PasswordActive(), 1);
