@@ -329,7 +329,11 @@ EditResult choosePasswordColumn(MenuPasswordRecord &p, std::int32_t column)
 
 LcdPreview menuLinePreview(const Work &w, int level, int line)
 {
-    const MenuLineRecord &l = lineAt(w, level, line);
+    return menuLinePreview(w, lineAt(w, level, line));
+}
+
+LcdPreview menuLinePreview(const Work &w, const MenuLineRecord &l)
+{
     LcdPreview p;
     p.text.fill(' ');
     if (l.EndMark() == 1)

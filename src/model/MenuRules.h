@@ -92,6 +92,7 @@ EditResult choosePasswordColumn(MenuPasswordRecord &p, std::int32_t column);
 
 // A menu line: its texts and the value's placeholder; empty for an end-marked line.
 LcdPreview menuLinePreview(const Work &w, int level, int line);
+LcdPreview menuLinePreview(const Work &w, const MenuLineRecord &line);
 // The password prompt with "####" at its position; empty when not active.
 LcdPreview passwordPreview(const Work &w, int level);
 

@@ -321,7 +321,11 @@ std::string subScreenTitle(int screen, int sub, Language lang)
 
 LcdPreview subScreenPreview(const Work &w, int screen, int sub)
 {
-    const SubScreenRecord &s = subAt(w, screen, sub);
+    return subScreenPreview(w, subAt(w, screen, sub));
+}
+
+LcdPreview subScreenPreview(const Work &w, const SubScreenRecord &s)
+{
     LcdPreview p;
     p.text = lcdLines(s.Line1(), s.Line2());
     p.marked = placeOnLcd(p.text, s.Row(), s.Column(), screenPlaceholder(w, s));

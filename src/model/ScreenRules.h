@@ -109,5 +109,7 @@ struct LcdPreview
     std::bitset<LcdPositions> marked;
 };
 LcdPreview subScreenPreview(const Work &w, int screen, int sub);
+// The same for a record not (yet) in the work: a line still being typed.
+LcdPreview subScreenPreview(const Work &w, const SubScreenRecord &sub);
 
 } // namespace px3
