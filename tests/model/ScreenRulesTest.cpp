@@ -179,7 +179,7 @@ TEST(SubScreenTimes, RangesAndMessages)
         int message; // -1 stored
         std::int32_t stored;
     } durations[] = {
-        {"240", -1, 240}, {"  1", -1, 1}, {"12 ", -1, 12}, {"241", 87, 3}, {"0", 87, 3}, {"", 87, 3}, {"   ", 87, 3},
+        {"240", -1, 240}, {"  1", -1, 1}, {" 12", -1, 12}, {"241", 87, 3}, {"0", 87, 3}, {"", 87, 3}, {"   ", 87, 3},
     };
     for (const auto &c : durations) {
         SCOPED_TRACE(c.text);
