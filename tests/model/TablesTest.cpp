@@ -494,3 +494,48 @@ TEST(TablesTest, OutOfRangeNumbersStayInsideTheirTable)
         changed += before[i] != after[i];
     EXPECT_EQ(changed, 3u); // t.SET 10 -> 77, Q16 0 -> 2, output LC 0 -> 1: one low byte each
 }
+
+// Every kind of text setter, from a full field to a shorter text: the length
+// byte, the characters and nothing but zeros behind them.
+TEST(Tables, TextSettersZeroFillTheRestOfTheirField)
+{
+    struct Field
+    {
+        const char *name;
+        std::size_t capacity;
+        std::function<void(Work &, std::string_view)> set;
+        std::function<const Byte *(const Work &)> bytes; // the length byte, then the characters
+    };
+    const Field fields[] = {
+        {"line comment", LineCommentCapacity, [](Work &w, std::string_view s) { w.ladder.comment(7).setText(s); },
+         [](const Work &w) { return w.ladder.comment(7).raw.data(); }},
+        {"timer comment", CommentCapacity, [](Work &w, std::string_view s) { w.timer(3).setComment(s); },
+         [](const Work &w) { return w.timers[2].raw.data() + TimerRecord::CommentOffset; }},
+        {"LC text", LadderCommentCapacity, [](Work &w, std::string_view s) { w.timer(3).setLadderComment(s); },
+         [](const Work &w) { return w.timers[2].raw.data() + TimerRecord::LadderCommentOffset; }},
+        {"screen line", LcdLineCapacity, [](Work &w, std::string_view s) { w.runTimeScreens[1][0].setLine1(s); },
+         [](const Work &w) { return w.runTimeScreens[1][0].raw.data() + SubScreenRecord::Line1Offset; }},
+        {"password", PasswordCapacity, [](Work &w, std::string_view s) { w.passwordFlags[0].setPassword(s); },
+         [](const Work &w) { return w.passwordFlags[0].raw.data() + PasswordFlagRecord::PasswordOffset; }},
+    };
+    const struct
+    {
+        const char *name;
+        std::size_t length; // of the text set after a full one; SIZE_MAX for the capacity
+    } cases[] = {{"shortened", 2}, {"cleared", 0}, {"full", SIZE_MAX}, {"longer than the field", 1000}};
+    for (const Field &f : fields) {
+        for (const auto &c : cases) {
+            auto w = newWork();
+            f.set(*w, std::string(f.capacity, 'W'));
+            const std::string text(c.length == SIZE_MAX ? f.capacity : c.length, 'a');
+            f.set(*w, text);
+            const Byte *p = f.bytes(*w);
+            const std::size_t stored = std::min(text.size(), f.capacity);
+            EXPECT_EQ(p[0], stored) << f.name << ", " << c.name;
+            EXPECT_EQ(std::string(reinterpret_cast<const char *>(p + 1), stored), text.substr(0, stored))
+                << f.name << ", " << c.name;
+            EXPECT_TRUE(std::all_of(p + 1 + stored, p + 1 + f.capacity, [](Byte b) { return b == 0; }))
+                << f.name << ", " << c.name << ": bytes of the older text remain behind the length";
+        }
+    }
+}

@@ -126,6 +126,10 @@ std::unique_ptr<Work> arbitraryWork(unsigned seed)
     auto w = std::make_unique<Work>();
     std::mt19937 gen(seed);
     auto blocks = workBlocks(*w);
+    // From nothing, not from the new work's texts: import starts from those,
+    // and a text setter that left their tails would show here.
+    for (auto block : blocks)
+        std::ranges::fill(block, Byte{0});
     const auto randomText = [&gen](std::size_t capacity) {
         std::string s(gen() % (capacity + 1), '\0');
         for (auto &ch : s)

@@ -2,6 +2,7 @@
 
 #include "storage/Document.h"
 #include "storage/Ver11.h"
+#include "storage/WorkJson.h"
 #include "storage/WorkFile.h"
 
 #include <gtest/gtest.h>
@@ -234,4 +235,20 @@ TEST(Ver22, SaveAsVer22RefusesWithTheList)
                               "Ladder Diagram are not defined in Ver 2.2: Pswd, RTCYA, and PTC Offset in Menu "
                               "Designer.");
     EXPECT_EQ(dialogs.shown.back().kind, MsgError);
+}
+
+TEST(Ver11, ConvertedWorkComesBackByteForByteThroughJson)
+{
+    Ver11File f;
+    f.entry(0, 0, 3, "tB two");
+    f.entry(1, 1, 47, "cnt");
+    f.text(25703, 16, "Sifre");
+    Work converted;
+    ASSERT_TRUE(importVer11(f.bytes(), converted));
+
+    const Seed seed{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    auto back = std::make_unique<Work>();
+    const auto imported = importWorkJson(exportWorkJson(converted), *back);
+    ASSERT_TRUE(imported) << imported.error();
+    EXPECT_TRUE(encodeWorkFile(*back, CurrentWorkVersion, seed) == encodeWorkFile(converted, CurrentWorkVersion, seed));
 }
