@@ -4,6 +4,7 @@
 #include "model/Work.h"
 #include "storage/Document.h"
 #include "storage/Json.h"
+#include "storage/WorkJson.h"
 #include "storage/WorkFile.h"
 
 #include "../CliRun.h"
@@ -299,3 +300,43 @@ TEST_P(HostileInput, RefusedWithItsMessage)
 
 INSTANTIATE_TEST_SUITE_P(Cli, HostileInput, ::testing::ValuesIn(hostileCases),
                          [](const auto &info) { return info.param.name; });
+
+TEST_F(Cli, WritersKeepTheModeAndWriteThroughALink)
+{
+    writeWork("private.ldr", Work());
+    fs::permissions(path("private.ldr"), fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink("private.ldr", path("link.ldr"));
+    auto w = std::make_unique<Work>();
+    w->CommPort = 3;
+    std::ofstream(path("w.json")) << exportWorkJson(*w);
+
+    for (const auto &words : std::vector<std::vector<std::string>>{
+             {"import", "w.json", "-o", "link.ldr"}, {"new", "-o", "link.ldr"}, {"import", "w.json", "-o", "private.ldr"}}) {
+        const RunResult r = px3(words);
+        ASSERT_EQ(r.exitCode, 0) << words[0] << ": " << r.err;
+        EXPECT_EQ(fs::status(path("private.ldr")).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write)
+            << words[0];
+        EXPECT_TRUE(fs::is_symlink(path("link.ldr"))) << words[0];
+        Work back;
+        ASSERT_TRUE(decodeWorkFile(readWholeFile(path("private.ldr")).value(), back));
+        EXPECT_EQ(back.CommPort, words[0] == "new" ? Work().CommPort : 3) << words[0];
+    }
+}
+
+// The hand-written example of docs/cli.md imports and passes the check.
+TEST_F(Cli, TheDocumentedJsonExamplePassesTheCheck)
+{
+    const std::string doc = readText(fs::path(PX3_SOURCE_DIR) / "docs" / "cli.md");
+    const auto intro = doc.find("so a hand-written file may hold only what it changes");
+    ASSERT_NE(intro, std::string::npos);
+    const auto start = doc.find("```json\n", intro);
+    ASSERT_NE(start, std::string::npos);
+    const auto end = doc.find("```", start + 8);
+    std::ofstream(path("example.json")) << doc.substr(start + 8, end - start - 8);
+
+    RunResult r = px3({"import", "example.json", "-o", "example.ldr"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    r = px3({"check", "example.ldr"});
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+}

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+
+#include <sys/stat.h>
 
 using namespace px3;
 namespace fs = std::filesystem;
@@ -116,6 +119,60 @@ TEST_F(DocumentTest, FailedSaveLeavesFilesAsTheyWere)
     EXPECT_EQ(read(m_dir / "a_backup_.ldr"), backup);
 }
 
+TEST_F(DocumentTest, SaveKeepsTheFileModeAndWritesThroughALink)
+{
+    const fs::path file = m_dir / "private.ldr";
+    const fs::path link = m_dir / "link.ldr";
+    ASSERT_TRUE(m_doc.saveAs(file));
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink("private.ldr", link);
+
+    // Save, Save As and a save through the link: the mode stays 0600, the
+    // link stays a link and the file it names gets the work.
+    const struct
+    {
+        const char *name;
+        std::function<std::expected<void, SaveFailure>(Document &)> save;
+    } saves[] = {
+        {"save", [](Document &d) { return d.save(); }},
+        {"save as", [&](Document &d) { return d.saveAs(file); }},
+        {"save as the link", [&](Document &d) { return d.saveAs(link); }},
+        {"save as Ver 2.2 through the link", [&](Document &d) { return d.saveAsVer22(link); }},
+    };
+    for (int round = 0; const auto &s : saves) {
+        m_doc.work().CommPort = ++round;
+        ASSERT_TRUE(s.save(m_doc)) << s.name;
+        EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write)
+            << s.name;
+        EXPECT_TRUE(fs::is_symlink(link)) << s.name;
+        EXPECT_EQ(fs::read_symlink(link), "private.ldr") << s.name;
+        Work back;
+        ASSERT_TRUE(decodeWorkFile(read(file), back)) << s.name;
+        EXPECT_EQ(back.CommPort, round) << s.name;
+    }
+
+    // A new file takes the process's mask, not the temporary file's 0600.
+    const auto mask = ::umask(022);
+    ASSERT_TRUE(m_doc.saveAs(m_dir / "new.ldr"));
+    ::umask(mask);
+    EXPECT_EQ(fs::status(m_dir / "new.ldr").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+}
+
+TEST_F(DocumentTest, SaveRemovesItsOwnStaleTemporaries)
+{
+    const fs::path file = m_dir / "w.ldr";
+    ASSERT_TRUE(m_doc.saveAs(file));
+    // What saves killed before their rename left behind, and a stranger's file.
+    for (const char *name : {".w.ldr.Ab3dE9", ".w.ldr.x1Y2z3.bak", ".other.ldr.Ab3dE9", ".w.ldr.keep-me"})
+        std::ofstream(m_dir / name) << "partial";
+    ASSERT_TRUE(m_doc.save());
+    EXPECT_FALSE(fs::exists(m_dir / ".w.ldr.Ab3dE9"));
+    EXPECT_FALSE(fs::exists(m_dir / ".w.ldr.x1Y2z3.bak"));
+    EXPECT_TRUE(fs::exists(m_dir / ".other.ldr.Ab3dE9")) << "another file's temporaries are its own business";
+    EXPECT_TRUE(fs::exists(m_dir / ".w.ldr.keep-me"));
+}
+
 TEST_F(DocumentTest, OpenRestoresTheWorkAndItsLanguage)
 {
     const fs::path file = m_dir / "w.ldr";
@@ -158,6 +215,10 @@ TEST_F(DocumentTest, OpenFailuresLeaveTheWorkAlone)
     std::ofstream(garbage) << std::string(116, 'x');
     EXPECT_EQ(m_doc.OpenLadderFile(garbage), OpenOutcome::Failed);
     EXPECT_EQ(m_dialogs.last(), messageText(47, Language::English));
+
+    // A folder is no work: the usual message, not an exception.
+    EXPECT_EQ(m_doc.OpenLadderFile(m_dir), OpenOutcome::Unreadable);
+    EXPECT_EQ(m_dialogs.last(), m_dir.string() + ": Is a directory");
 
     EXPECT_EQ(savedStateImage(m_doc.work()), before);
     EXPECT_TRUE(m_doc.modified()) << "a failed open does not count the work as saved";
