@@ -107,27 +107,39 @@ void VcdWriter::writeValue(std::size_t i, std::int64_t v)
     m_last[i] = v;
 }
 
-void VcdWriter::sample(const Simulation &sim)
+std::int64_t VcdClock::next(std::int64_t ticks)
 {
-    constexpr std::int64_t StepsPerTick = 1'000'000 / TicksPerSecond;
     // Samples between two ticks come from inputs: one step each, always
     // later than the last, however many there are.
-    std::int64_t time = sim.ticks() * StepsPerTick;
-    if (sim.ticks() == m_sampleTick || time <= m_sampleTime)
+    std::int64_t time = ticks * StepsPerTick;
+    if (ticks == m_sampleTick || time <= m_sampleTime)
         time = m_sampleTime + 1;
-    m_sampleTick = sim.ticks();
+    m_sampleTick = ticks;
     m_sampleTime = time;
+    return time;
+}
+
+void VcdWriter::sample(const Simulation &sim)
+{
+    m_values.resize(m_probes.size());
+    for (std::size_t i = 0; i < m_probes.size(); ++i)
+        m_values[i] = probeNumber(sim, m_probes[i]);
+    sampleAt(m_clock.next(sim.ticks()), m_values);
+}
+
+void VcdWriter::sampleAt(std::int64_t time, const std::vector<std::int64_t> &values)
+{
     if (m_first) {
         m_first = false;
         m_lastTime = time;
         m_out << '#' << time << "\n$dumpvars\n";
         for (std::size_t i = 0; i < m_probes.size(); ++i)
-            writeValue(i, probeNumber(sim, m_probes[i]));
+            writeValue(i, values[i]);
         m_out << "$end\n";
         return;
     }
     for (std::size_t i = 0; i < m_probes.size(); ++i) {
-        const std::int64_t v = probeNumber(sim, m_probes[i]);
+        const std::int64_t v = values[i];
         if (v == m_last[i])
             continue;
         if (time != m_lastTime) {

@@ -19,6 +19,19 @@ namespace px3 {
 // The signals of a work's timing diagram, in operand order.
 std::vector<Probe> timingProbes(const Work &work);
 
+// The instants of a diagram: a tick at its simulated time in microseconds,
+// each further sample before the next tick one microsecond after the last.
+class VcdClock
+{
+public:
+    static constexpr std::int64_t StepsPerTick = 1'000'000 / TicksPerSecond;
+    std::int64_t next(std::int64_t ticks);
+
+private:
+    std::int64_t m_sampleTime = -1; // of the last sample taken
+    std::int64_t m_sampleTick = -1;
+};
+
 class VcdWriter
 {
 public:
@@ -28,6 +41,9 @@ public:
     void writeHeader(std::string_view scope);
     // Records what changed since the last sample, at the simulation's time.
     void sample(const Simulation &sim);
+    // The same for values taken elsewhere, one per probe, at a VcdClock
+    // instant later than the last.
+    void sampleAt(std::int64_t time, const std::vector<std::int64_t> &values);
 
     const std::vector<Probe> &probes() const { return m_probes; }
 
@@ -38,9 +54,9 @@ private:
     std::vector<Probe> m_probes;
     std::vector<std::string> m_ids;
     std::vector<std::int64_t> m_last;
-    std::int64_t m_lastTime = -1;   // of the last time stamp written
-    std::int64_t m_sampleTime = -1; // of the last sample taken
-    std::int64_t m_sampleTick = -1;
+    std::vector<std::int64_t> m_values; // of the sample being taken
+    std::int64_t m_lastTime = -1;       // of the last time stamp written
+    VcdClock m_clock;
     bool m_first = true;
 };
 

@@ -2,6 +2,7 @@
 
 #include "Fixture.h"
 
+#include "sim/TimingRecorder.h"
 #include "sim/Vcd.h"
 
 using namespace px3;
@@ -168,6 +169,53 @@ TEST(Vcd, EveryInputOfATickHasItsOwnInstant)
     ASSERT_NE(again, std::string::npos) << text;
     ASSERT_NE(nextTick, std::string::npos) << text;
     EXPECT_TRUE(press < release && release < again && again < nextTick) << text;
+}
+
+// The timing view keeps only changes; written out, they give the very
+// diagram the live writer gives, inputs within a tick included.
+TEST(TimingRecorder, KeepsChangesAndWritesTheSameDiagram)
+{
+    const auto w = lampWork();
+    Simulation sim(*w);
+    sim.start();
+    std::ostringstream live;
+    VcdWriter writer(live, timingProbes(*w));
+    writer.writeHeader("lamp");
+    TimingRecorder recorder;
+    for (const Probe &p : timingProbes(*w))
+        EXPECT_TRUE(recorder.add(p));
+    EXPECT_FALSE(recorder.add(*parseProbe("dq1"))) << "a trace is there once";
+    const auto sample = [&] {
+        writer.sample(sim);
+        recorder.sample(sim);
+    };
+    sample();
+    std::ostringstream out;
+    ScriptRunner runner(sim, out);
+    runner.setStepObserver(sample);
+    ASSERT_TRUE(runner.run("wait 2s\npress DIn1\nrelease DIn1\nset DIn1 1\nwait 1m\nset DIn1 0\nwait 3s\n").ok());
+
+    std::ostringstream recorded;
+    recorder.writeVcd(recorded, "lamp");
+    EXPECT_EQ(recorded.str(), live.str());
+
+    // DQ1: off, on 1.5 s after DIn1 came on for good, off with it.
+    const std::size_t dq1 = 1;
+    ASSERT_EQ(recorder.probe(dq1).name, "DQ1");
+    EXPECT_EQ(recorder.changes(dq1).size(), 3u);
+    // DIn1 set for good: the third input after the tick at 2 s.
+    const std::int64_t setAt = recorder.changes(0)[3].time;
+    EXPECT_EQ(setAt, 2'000'003);
+    EXPECT_EQ(recorder.valueAt(dq1, 3'499'999), 0);
+    EXPECT_EQ(recorder.valueAt(dq1, 3'500'000), 1);
+    EXPECT_EQ(recorder.valueAt(dq1, recorder.lastTime()), 0);
+    EXPECT_EQ(recorder.changes(0).size(), 5u) << "DIn1: the press and release within one tick count";
+
+    recorder.remove(0);
+    EXPECT_EQ(recorder.probe(0).name, "DQ1");
+    recorder.clear();
+    EXPECT_EQ(recorder.firstTime(), -1);
+    EXPECT_TRUE(recorder.changes(0).empty());
 }
 
 } // namespace
