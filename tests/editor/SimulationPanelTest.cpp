@@ -11,6 +11,8 @@
 #include "editor/sim/SimBox.h"
 #include "editor/sim/SimLampPanel.h"
 #include "editor/sim/SimRunBar.h"
+#include "editor/sim/TimingView.h"
+#include "sim/Vcd.h"
 #include "tables/LcdWidget.h"
 #include "editor/sim/SimValueTable.h"
 #include "editor/sim/SimulationController.h"
@@ -20,6 +22,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDockWidget>
+#include <QFile>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QApplication>
@@ -36,6 +40,7 @@
 #include <cstdio>
 
 #include <functional>
+#include <sstream>
 #include <memory>
 
 using namespace px3;
@@ -326,6 +331,7 @@ class SimulationPacingTest : public QObject
 private slots:
     void pauseStepAndSpeedFromTheBarAndKeys();
     void advanceRunsExactlyThatLongAndRefreshesPerFrame();
+    void timingViewRecordsChosenTraces();
 };
 
 void SimulationPacingTest::pauseStepAndSpeedFromTheBarAndKeys()
@@ -430,6 +436,77 @@ void SimulationPacingTest::advanceRunsExactlyThatLongAndRefreshesPerFrame()
     QVERIFY(!c.advancing());
     QVERIFY(!c.timer1().isActive());
     QVERIFY(s.sim().ticks() < t0 + 72000 + 2 * 864000);
+}
+
+void SimulationPacingTest::timingViewRecordsChosenTraces()
+{
+    SimWindow s([](Work &w) { buildPumpStation(w); });
+    QVERIFY(s.start());
+    SimulationController &c = *s.w.simulation();
+    TimingView *view = c.timingView();
+    QVERIFY(c.timingDock()->isVisible());
+    const TimingRecorder &rec = c.recorder();
+    // The outputs the work drives are there from the start.
+    QCOMPARE(rec.count(), 6u);
+    QCOMPARE(rec.probe(0).name, std::string("DQ1"));
+    view->nameBox()->setCurrentText(QStringLiteral("tmr2"));
+    view->findChild<QToolButton *>(QStringLiteral("TimingAddButton"))->click();
+    QVERIFY(view->addTrace(QStringLiteral("Tmr1.value")));
+    QVERIFY(!view->addTrace(QStringLiteral("Tmr2")));     // there already
+    QVERIFY(!view->addTrace(QStringLiteral("LCD.row1"))); // text has no trace
+    QVERIFY(!view->addTrace(QStringLiteral("Nothing1")));
+    QCOMPARE(rec.count(), 8u);
+    QCOMPARE(rec.probe(6).name, std::string("Tmr2"));
+
+    // DIn1 on: the pump (DQ1) runs, DIn3 starts the 3 s run timer.
+    const std::int64_t before = rec.lastTime();
+    tickBox(s.panel().inputs(), 1);
+    click(s.panel().inputs(), 1);
+    tickBox(s.panel().inputs(), 3);
+    click(s.panel().inputs(), 3);
+    const std::int64_t pressed = rec.lastTime();
+    c.advanceBy(100); // 10 s
+    QTRY_VERIFY(!c.advancing());
+    QCOMPARE(rec.lastTime(), (s.sim().ticks()) * VcdClock::StepsPerTick);
+    QCOMPARE(rec.valueAt(0, before), 0); // DQ1 before the input
+    QCOMPARE(rec.valueAt(0, pressed), 1);
+    QCOMPARE(rec.valueAt(0, rec.lastTime()), 1);
+    const std::size_t tmr1Value = 7;
+    QCOMPARE(rec.changes(tmr1Value).front().value, 30);
+    QCOMPARE(rec.valueAt(tmr1Value, rec.lastTime()), 0);
+    QVERIFY(rec.changes(6).size() >= 2); // the flasher moved
+
+    // The cursor's readout is the value at its instant.
+    TimingTraces *traces = view->traces();
+    traces->setCursorTime(pressed + 1'000'000);
+    QCOMPARE(traces->readout(tmr1Value), QString::number(rec.valueAt(tmr1Value, pressed + 1'000'000)));
+    QVERIFY(traces->readout(tmr1Value).toInt() > 0 && traces->readout(tmr1Value).toInt() < 30);
+    const double scale = traces->scale();
+    view->findChild<QToolButton *>(QStringLiteral("TimingZoomInButton"))->click();
+    QCOMPARE(traces->scale(), scale / 2);
+
+    // Export: the recorder's diagram, as px3 simulate --vcd writes one.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pump.vcd"));
+    QVERIFY(view->exportVcd(path, QStringLiteral("pump")));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    std::ostringstream expected;
+    rec.writeVcd(expected, "pump");
+    QCOMPARE(file.readAll().toStdString(), expected.str());
+    QVERIFY(expected.str().find("$var wire 1 ! DQ1 $end") != std::string::npos);
+    QVERIFY(!view->exportVcd(dir.filePath(QStringLiteral("no/such/dir/x.vcd")), QStringLiteral("pump")));
+
+    // A click on a name selects the trace for removal.
+    QTest::mouseClick(traces->viewport(), Qt::LeftButton, {},
+                      QPoint(20, TimingTraces::RulerHeight + TimingTraces::RowHeight / 2));
+    QCOMPARE(traces->selectedTrace(), 0);
+    view->findChild<QToolButton *>(QStringLiteral("TimingRemoveButton"))->click();
+    QCOMPARE(rec.count(), 7u);
+    QCOMPARE(rec.probe(0).name, std::string("DQ2"));
+
+    s.w.EditorButtonClick();
+    QVERIFY(!c.timingDock()->isVisible());
 }
 
 class SimulationPanelTest : public QObject

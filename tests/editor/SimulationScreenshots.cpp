@@ -13,9 +13,11 @@
 #include "editor/sim/SimLampPanel.h"
 #include "editor/sim/SimulationController.h"
 #include "editor/sim/SimulationPanel.h"
+#include "editor/sim/TimingView.h"
 #include "editor/sim/WarningForm.h"
 
 #include <QAction>
+#include <QDockWidget>
 #include <QApplication>
 #include <QDir>
 #include <QPushButton>
@@ -70,6 +72,10 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "the simulation did not start\n");
         return 1;
     }
+    // The timing view follows the pump, its timers, the counter and the machine.
+    TimingView *timing = w.simulation()->timingView();
+    for (const char *name : {"DIn1", "DIn3", "Aux1", "Tmr1", "Tmr1.value", "Tmr2", "Cnt1.value", "SmA.state"})
+        timing->addTrace(QString::fromLatin1(name));
     QTest::qWait(700); // edges count once PowerONRst is over
     // DIn1 and DIn3 switched on for good, four pulses on the counter's
     // input, a few presses on the fast counter's input.
@@ -98,6 +104,18 @@ int main(int argc, char *argv[])
     w.EnglishMenuItemClick();
     QTest::qWait(3600); // timer 1 has run out, the flasher runs, the I/O states screen is up
     failures += !grabScreen(dir + QStringLiteral("/simulation-en.png"));
+
+    // The timing view over the first seconds, the cursor where timer 1 runs out.
+    w.showNormal();
+    w.setGeometry(QApplication::primaryScreen()->availableGeometry());
+    w.resizeDocks({w.simulation()->timingDock()}, {400}, Qt::Vertical);
+    timing->traces()->setScale(8'000);
+    const TimingRecorder &recorder = w.simulation()->recorder();
+    for (std::size_t i = 0; i < recorder.count(); ++i)
+        if (recorder.probe(i).name == "Tmr1")
+            timing->traces()->setCursorTime(recorder.changes(i).back().time);
+    QTest::qWait(300);
+    failures += !grabScreen(dir + QStringLiteral("/timing-view.png"));
 
     // The warnings window behind the red panel.
     guard.stop();

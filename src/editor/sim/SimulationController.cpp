@@ -1,13 +1,18 @@
 #include "SimulationController.h"
 
 #include "SimulationPanel.h"
+#include "TimingView.h"
 #include "WarningForm.h"
 
 #include "editor/LadderModel.h"
 #include "check/CheckSyntax.h"
 #include "check/CheckWarnings.h"
+#include "sim/Vcd.h"
 
 #include <QDateTime>
+#include <QDockWidget>
+#include <QMainWindow>
+#include <QMenu>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -31,6 +36,23 @@ SimulationController::SimulationController(QWidget *host, QMenu *viewMenu, QLabe
     connect(m_runBar, &SimRunBar::stepRequested, this, &SimulationController::step);
     connect(m_runBar, &SimRunBar::advanceRequested, this, &SimulationController::advanceBy);
     connect(m_runBar, &SimRunBar::speedRequested, this, &SimulationController::setSpeed);
+
+    m_timingView = new TimingView(m_recorder);
+    connect(m_timingView, &TimingView::tracesChanged, this, &SimulationController::record);
+    if (auto *window = qobject_cast<QMainWindow *>(host ? host->window() : nullptr)) {
+        m_timingDock = new QDockWidget(window);
+        m_timingDock->setObjectName(QStringLiteral("TimingDock"));
+        m_timingDock->setWidget(m_timingView);
+        window->addDockWidget(Qt::BottomDockWidgetArea, m_timingDock);
+        m_timingDock->hide();
+        QAction *item = m_timingDock->toggleViewAction();
+        item->setObjectName(QStringLiteral("TimingViewMenuItem"));
+        if (viewMenu) {
+            viewMenu->addSeparator();
+            viewMenu->addAction(item);
+        }
+    }
+    UpdateLanguage();
     connect(m_panel, &SimulationPanel::scanned, this, &SimulationController::afterScan);
     if (m_warningPanel) {
         m_warningPanel->installEventFilter(this);
@@ -82,19 +104,31 @@ void SimulationController::start()
     m_sim = std::move(fresh);
     m_running = true;
     feedHostTime();
-    m_panel->UpdateLanguage(language());
-    m_runBar->UpdateLanguage(language());
+    UpdateLanguage();
     m_paused = false;
     m_advanceTarget = -1;
     m_frames = 0;
     m_runBar->setPaused(false);
     m_runBar->setSpeed(m_speed);
     if (m_host) {
-        m_runBar->move(LadderModel::FixedColumnsWidth + 300, 1); // right of the Simulation button
+        const auto *simulationButton = m_host->findChild<QWidget *>(QStringLiteral("SimulationButton"));
+        m_runBar->move(simulationButton ? simulationButton->geometry().right() + 12 : 400, 1);
         m_runBar->resize(std::max(600, m_host->width() - m_runBar->x() - 8), 25);
     }
     m_runBar->show();
     m_runBar->raise();
+    m_recorder.clear();
+    const std::vector<Probe> offered = timingProbes(m_document.work());
+    m_timingView->setOffered(offered);
+    if (m_recorder.count() == 0) // a first look: the outputs the work drives
+        for (const Probe &p : offered)
+            if (p.kind == ProbeKind::Operand && p.operandKind == Kind::DQ && m_recorder.count() < 8)
+                m_recorder.add(p);
+    if (m_timingDock && !m_timingDock->isVisible()) {
+        m_timingDock->show();
+        if (auto *window = qobject_cast<QMainWindow *>(m_timingDock->parentWidget()))
+            window->resizeDocks({m_timingDock}, {m_host ? m_host->height() / 3 : 240}, Qt::Vertical);
+    }
     schedule();
     // The boxes line up along the window's right edge, over the comment column.
     if (m_host)
@@ -103,8 +137,17 @@ void SimulationController::start()
     m_panel->UpdateSimulationItems();
     m_panel->showBoxes();
     m_powerShown = false;
-    m_sim->PerformSimulation();
+    m_sim->PerformSimulation(); // recorded as the scan after an input
     showTime();
+}
+
+void SimulationController::record()
+{
+    if (!m_running || !m_sim)
+        return;
+    if (m_recorder.count() > 0)
+        m_recorder.sample(*m_sim);
+    m_timingView->refresh();
 }
 
 void SimulationController::stop()
@@ -113,6 +156,8 @@ void SimulationController::stop()
     m_running = false;
     m_advanceTarget = -1;
     m_runBar->hide();
+    if (m_timingDock)
+        m_timingDock->hide();
     m_panel->hideBoxes();
 }
 
@@ -187,17 +232,23 @@ void SimulationController::runFrame()
     budget.start();
     feedHostTime();
     m_panel->beginBatch();
+    m_inTick = true;
+    const bool recording = m_recorder.count() > 0;
     bool outOfTime = false;
     for (std::int64_t i = 0; i < due; ++i) {
         m_sim->Timer1Timer();
+        if (recording)
+            m_recorder.sample(*m_sim);
         if ((i & 63) == 63 && budget.elapsed() >= FrameBudget) {
             outOfTime = i + 1 < due;
             break;
         }
     }
-    m_panel->endBatch();
+    m_panel->endBatch(); // its refresh is no input's scan
+    m_inTick = false;
     ++m_frames;
     showTime();
+    m_timingView->refresh();
     // Behind a speed the machine cannot keep: go on from here instead of
     // catching up ever after.
     if (outOfTime && !flat)
@@ -238,18 +289,24 @@ void SimulationController::Timer1Timer()
     if (!m_running || !m_sim)
         return;
     feedHostTime();
+    m_inTick = true;
     m_sim->Timer1Timer();
+    m_inTick = false;
     m_panel->UpdateRunningTimeCaptions();
     m_panel->UpdateRunning_SmATimer();
     m_panel->UpdateLcd();
     ++m_frames;
     showTime();
+    record();
 }
 
 void SimulationController::afterScan()
 {
     if (!m_running || !m_sim)
         return;
+    // A scan outside a tick follows an input: it has an instant of its own.
+    if (!m_inTick)
+        record();
     LadderPowerState state;
     for (int c = 0; c <= ContactColumns; ++c)
         for (int n = 1; n <= MaxLadderLines; ++n)
@@ -280,6 +337,10 @@ void SimulationController::UpdateLanguage()
 {
     m_panel->UpdateLanguage(language());
     m_runBar->UpdateLanguage(language());
+    m_timingView->UpdateLanguage(language());
+    if (m_timingDock)
+        m_timingDock->setWindowTitle(language() == Language::English ? QStringLiteral("Timing view")
+                                                                     : QStringLiteral("Zamanlama görünümü"));
     showTime();
 }
 

@@ -10,6 +10,7 @@
 #include "editor/LadderPower.h"
 #include "model/Messages.h"
 #include "sim/Simulation.h"
+#include "sim/TimingRecorder.h"
 #include "storage/Document.h"
 #include "SimRunBar.h"
 
@@ -20,12 +21,14 @@
 #include <functional>
 #include <memory>
 
+class QDockWidget;
 class QLabel;
 class QMenu;
 
 namespace px3 {
 
 class SimulationPanel;
+class TimingView;
 class WarningList;
 
 class SimulationController : public QObject
@@ -97,6 +100,10 @@ public:
     std::int64_t frameCount() const { return m_frames; }
 
     SimRunBar *runBar() const { return m_runBar; }
+    // The timing view, docked at the bottom of the main window while simulating.
+    TimingView *timingView() const { return m_timingView; }
+    QDockWidget *timingDock() const { return m_timingDock; }
+    const TimingRecorder &recorder() const { return m_recorder; }
 
     Simulation *simulation() const { return m_sim.get(); }
     SimulationPanel *panel() const { return m_panel; }
@@ -116,6 +123,7 @@ private:
     void schedule();
     void restartPacing();
     void showTime();
+    void record();
     Language language() const { return m_document.language(); }
 
     QWidget *m_host;
@@ -137,6 +145,10 @@ private:
     QElapsedTimer m_pace; // since the speed was chosen or the run caught up
     std::int64_t m_paceTicks = 0;
     std::int64_t m_frames = 0;
+    bool m_inTick = false;
+    TimingRecorder m_recorder;
+    TimingView *m_timingView = nullptr;
+    QDockWidget *m_timingDock = nullptr;
 };
 
 } // namespace px3
