@@ -1,5 +1,7 @@
 #include "SimRunBar.h"
 
+#include "SimTexts.h"
+
 #include "sim/Simulation.h"
 
 #include <QAction>
@@ -13,11 +15,6 @@
 namespace px3 {
 
 namespace {
-
-QString tr2(Language lang, const char *english, const char *turkish)
-{
-    return QString::fromUtf8(lang == Language::English ? english : turkish);
-}
 
 // Ticks per unit of the "advance by" box: seconds, minutes, hours, days.
 constexpr std::int64_t UnitTicks[] = {TicksPerSecond, 60 * TicksPerSecond, 3600 * TicksPerSecond,
@@ -125,7 +122,7 @@ void SimRunBar::showTime(std::int64_t ticks, const QString &clock)
                           .arg(seconds % 60, 2, 10, QLatin1Char('0'))
                           .arg(ticks % TicksPerSecond);
     if (days > 0)
-        elapsed = tr2(m_lang, "%1 d ", "%1 g ").arg(days) + elapsed;
+        elapsed = simtext::pick(m_lang, "%1 d ", "%1 g ").arg(days) + elapsed;
     const QString text = QStringLiteral("t = %1   %2").arg(elapsed, clock);
     if (m_time->text() != text)
         m_time->setText(text);
@@ -133,7 +130,7 @@ void SimRunBar::showTime(std::int64_t ticks, const QString &clock)
 
 void SimRunBar::captionRunPause()
 {
-    m_runPause->setText(m_paused ? tr2(m_lang, "Run", "Çalıştır") : tr2(m_lang, "Pause", "Duraklat"));
+    m_runPause->setText(m_paused ? simtext::pick(m_lang, "Run", "Çalıştır") : simtext::pick(m_lang, "Pause", "Duraklat"));
     m_runPause->setToolTip(m_runPause->text() + QStringLiteral(" (F5)"));
 }
 
@@ -141,22 +138,22 @@ void SimRunBar::UpdateLanguage(Language lang)
 {
     m_lang = lang;
     captionRunPause();
-    m_step->setText(tr2(lang, "Step", "Adım"));
-    m_step->setToolTip(tr2(lang, "One tick of 100 ms (F6)", "100 ms'lik bir adım (F6)"));
-    m_advance->setText(tr2(lang, "Advance by", "İlerlet"));
-    m_advance->setToolTip(tr2(lang, "Run this long as fast as possible, then pause (F7)",
+    m_step->setText(simtext::pick(lang, "Step", "Adım"));
+    m_step->setToolTip(simtext::pick(lang, "One tick of 100 ms (F6)", "100 ms'lik bir adım (F6)"));
+    m_advance->setText(simtext::pick(lang, "Advance by", "İlerlet"));
+    m_advance->setToolTip(simtext::pick(lang, "Run this long as fast as possible, then pause (F7)",
                               "Bu süre kadar olabildiğince hızlı çalış, sonra duraklat (F7)"));
     static constexpr const char *Speeds[][2] = {
         {"×1", "×1"}, {"×10", "×10"}, {"×100", "×100"}, {"As fast as possible", "Olabildiğince hızlı"}};
     for (int s = 0; s < SimSpeedCount; ++s) {
-        const QString text = tr2(lang, Speeds[s][0], Speeds[s][1]);
+        const QString text = simtext::pick(lang, Speeds[s][0], Speeds[s][1]);
         m_speedBox->setItemText(s, text);
         m_speeds[s]->setText(text);
     }
-    m_speedBox->setToolTip(tr2(lang, "Speed (Ctrl+1 .. Ctrl+4)", "Hız (Ctrl+1 .. Ctrl+4)"));
+    m_speedBox->setToolTip(simtext::pick(lang, "Speed (Ctrl+1 .. Ctrl+4)", "Hız (Ctrl+1 .. Ctrl+4)"));
     static constexpr const char *Units[][2] = {{"s", "sn"}, {"min", "dk"}, {"h", "sa"}, {"days", "gün"}};
     for (int u = 0; u < 4; ++u)
-        m_unit->setItemText(u, tr2(lang, Units[u][0], Units[u][1]));
+        m_unit->setItemText(u, simtext::pick(lang, Units[u][0], Units[u][1]));
 }
 
 } // namespace px3

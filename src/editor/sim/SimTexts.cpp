@@ -85,11 +85,12 @@ QString boxTitle(SimBoxId id, Language lang)
 
 QString permanentNote(Language lang) { return message(1, lang); }
 
-QString clockRunsText(Language lang)
+QString pick(Language lang, const char *english, const char *turkish)
 {
-    return lang == Language::English ? QStringLiteral("Runs with the simulated time")
-                                     : QStringLiteral("Simülasyon zamanıyla ilerler");
+    return QString::fromUtf8(lang == Language::English ? english : turkish);
 }
+
+QString clockRunsText(Language lang) { return pick(lang, "Runs with the simulated time", "Simülasyon zamanıyla ilerler"); }
 
 QString monthName(int month, Language lang)
 {

@@ -45,6 +45,8 @@ namespace simtext {
 QString boxTitle(SimBoxId id, Language lang);
 // "Check box for permanent operation", under the inputs and the keys.
 QString permanentNote(Language lang);
+// A text of this code's own in the user's language.
+QString pick(Language lang, const char *english, const char *turkish);
 // The clock box's choice: the clock runs with the simulated time.
 QString clockRunsText(Language lang);
 

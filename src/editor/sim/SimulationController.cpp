@@ -1,5 +1,6 @@
 #include "SimulationController.h"
 
+#include "SimTexts.h"
 #include "SimulationPanel.h"
 #include "TimingView.h"
 #include "WarningForm.h"
@@ -339,8 +340,7 @@ void SimulationController::UpdateLanguage()
     m_runBar->UpdateLanguage(language());
     m_timingView->UpdateLanguage(language());
     if (m_timingDock)
-        m_timingDock->setWindowTitle(language() == Language::English ? QStringLiteral("Timing view")
-                                                                     : QStringLiteral("Zamanlama görünümü"));
+        m_timingDock->setWindowTitle(simtext::pick(language(), "Timing view", "Zamanlama görünümü"));
     showTime();
 }
 

@@ -1,5 +1,7 @@
 #include "TimingView.h"
 
+#include "SimTexts.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -21,11 +23,6 @@
 namespace px3 {
 
 namespace {
-
-QString tr2(Language lang, const char *english, const char *turkish)
-{
-    return QString::fromUtf8(lang == Language::English ? english : turkish);
-}
 
 constexpr double MinScale = 10;            // 10 µs a pixel: a tick is 10,000 pixels
 constexpr double MaxScale = 86'400'000'000; // a day a pixel
@@ -364,27 +361,27 @@ bool TimingView::exportVcd(const QString &path, const QString &scope)
 void TimingView::exportClicked()
 {
     const QString path = QFileDialog::getSaveFileName(this, m_export->text(), QString(),
-                                                      tr2(m_lang, "Value Change Dump (*.vcd)", "Değer Değişim Dökümü (*.vcd)"));
+                                                      simtext::pick(m_lang, "Value Change Dump (*.vcd)", "Değer Değişim Dökümü (*.vcd)"));
     if (path.isEmpty())
         return;
     if (!exportVcd(path, QFileInfo(path).completeBaseName()))
-        QMessageBox::warning(this, m_export->text(), tr2(m_lang, "Cannot write %1", "%1 yazılamıyor").arg(path));
+        QMessageBox::warning(this, m_export->text(), simtext::pick(m_lang, "Cannot write %1", "%1 yazılamıyor").arg(path));
 }
 
 void TimingView::UpdateLanguage(Language lang)
 {
     m_lang = lang;
-    m_names->setToolTip(tr2(lang, "An operand or value to add (DQ1, Tmr1.value)",
+    m_names->setToolTip(simtext::pick(lang, "An operand or value to add (DQ1, Tmr1.value)",
                             "Eklenecek operand veya değer (DQ1, Tmr1.value)"));
-    m_add->setText(tr2(lang, "Add", "Ekle"));
-    m_remove->setText(tr2(lang, "Remove", "Kaldır"));
-    m_clear->setText(tr2(lang, "Clear", "Temizle"));
+    m_add->setText(simtext::pick(lang, "Add", "Ekle"));
+    m_remove->setText(simtext::pick(lang, "Remove", "Kaldır"));
+    m_clear->setText(simtext::pick(lang, "Clear", "Temizle"));
     m_zoomIn->setText(QStringLiteral("+"));
-    m_zoomIn->setToolTip(tr2(lang, "Zoom in (Ctrl+wheel)", "Yakınlaştır (Ctrl+tekerlek)"));
+    m_zoomIn->setToolTip(simtext::pick(lang, "Zoom in (Ctrl+wheel)", "Yakınlaştır (Ctrl+tekerlek)"));
     m_zoomOut->setText(QStringLiteral("−"));
-    m_zoomOut->setToolTip(tr2(lang, "Zoom out (Ctrl+wheel)", "Uzaklaştır (Ctrl+tekerlek)"));
-    m_follow->setText(tr2(lang, "Follow", "Takip et"));
-    m_export->setText(tr2(lang, "Export VCD...", "VCD olarak dışa aktar..."));
+    m_zoomOut->setToolTip(simtext::pick(lang, "Zoom out (Ctrl+wheel)", "Uzaklaştır (Ctrl+tekerlek)"));
+    m_follow->setText(simtext::pick(lang, "Follow", "Takip et"));
+    m_export->setText(simtext::pick(lang, "Export VCD...", "VCD olarak dışa aktar..."));
 }
 
 } // namespace px3
