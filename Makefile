@@ -48,15 +48,19 @@ run: build
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
-# The work-file reader under libFuzzer (clang); not part of `make test`.
+# The readers, and a decoded work through check, simulation and image builder,
+# under libFuzzer (clang); not part of `make test`. The libraries are built
+# with coverage too, and the seeds are whole files of every version, so the
+# fuzzer reaches every byte of a work (-max_len covers the JSON seed).
 fuzz: deps
 	@command -v clang++-16 >/dev/null || $(SUDO) apt-get install -y -qq clang-16 libclang-rt-16-dev
 	# clang 16 still reports an older __cpp_concepts than libstdc++'s <expected>
 	# asks for, though it compiles what we use of it.
-	CXX=clang++-16 CXXFLAGS='-D__cpp_concepts=202002L -Wno-macro-redefined' cmake -S . -B $(FUZZBUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPX3_GUI=OFF -DPX3_TESTS=OFF -DPX3_BENCH=OFF -DPX3_FUZZ=ON
-	cmake --build $(FUZZBUILD) -j$(JOBS) --target fuzz_workfile
-	mkdir -p $(FUZZBUILD)/corpus
-	$(FUZZBUILD)/fuzz/fuzz_workfile -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=4096 $(FUZZBUILD)/corpus fuzz/seeds
+	CXX=clang++-16 CXXFLAGS='-D__cpp_concepts=202002L -Wno-macro-redefined -fsanitize=fuzzer-no-link,address,undefined' cmake -S . -B $(FUZZBUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPX3_GUI=OFF -DPX3_TESTS=OFF -DPX3_BENCH=OFF -DPX3_FUZZ=ON
+	cmake --build $(FUZZBUILD) -j$(JOBS) --target fuzz_workfile fuzz_pipeline
+	mkdir -p $(FUZZBUILD)/corpus $(FUZZBUILD)/corpus-pipeline
+	$(FUZZBUILD)/fuzz/fuzz_workfile -max_len=200000 -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=4096 $(FUZZBUILD)/corpus fuzz/seeds
+	$(FUZZBUILD)/fuzz/fuzz_pipeline -max_len=117280 -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=4096 $(FUZZBUILD)/corpus-pipeline fuzz/seeds-pipeline
 
 format:
 	find src apps tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
