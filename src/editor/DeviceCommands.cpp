@@ -32,6 +32,8 @@ namespace {
 // caption is kept here too instead of in the caption table.
 constexpr const char *CompareItem = "CompareDeviceMenuItem";
 constexpr Bilingual CompareCaption{"Compare with Device", "Cihazla Karşılaştır"};
+constexpr const char *ReadItem = "ReadDeviceMenuItem";
+constexpr Bilingual ReadCaption{"Read from Device", "Cihazdan Oku"};
 constexpr Bilingual NoPort{"(none)", "(yok)"};
 
 constexpr Bilingual NoCodes{
@@ -95,6 +97,10 @@ DeviceCommands::DeviceCommands(MainWindow &window, QMenu *dataTransferMenu)
     const QList<QAction *> items = m_menu->actions();
     const qsizetype at = reset ? items.indexOf(reset) + 1 : items.size();
     m_menu->insertAction(at < items.size() ? items.at(at) : nullptr, m_compare);
+    m_read = new QAction(m_menu);
+    m_read->setObjectName(QString::fromLatin1(ReadItem));
+    m_window.connectCommand(m_read, [this] { ReadDeviceMenuItemClick(); });
+    m_menu->insertAction(at < items.size() ? items.at(at) : nullptr, m_read);
 
     // A port may be plugged in or an override set while the editor runs.
     if (auto *ports = m_menu->findChild<QMenu *>(QStringLiteral("PortMenuItem")))
@@ -141,6 +147,7 @@ void DeviceCommands::UpdateLanguage()
         item->setText(captionText(PortItems[i], lang) + QStringLiteral("  ") + path);
     }
     m_compare->setText(QString::fromUtf8(CompareCaption(lang).data(), qsizetype(CompareCaption(lang).size())));
+    m_read->setText(QString::fromUtf8(ReadCaption(lang).data(), qsizetype(ReadCaption(lang).size())));
     m_label->setText(QString::fromStdString(messageText(44, lang)));
 }
 
@@ -270,6 +277,18 @@ void DeviceCommands::CompareDeviceMenuItemClick()
 {
     const Work &work = m_window.document().work();
     run([&work](DeviceEnvironment &env) { VerifyDevice(work, speedFromSetting(work.CommSpeed), env); });
+}
+
+void DeviceCommands::ReadDeviceMenuItemClick()
+{
+    if (m_busy || !m_window.document().confirmOpen())
+        return;
+    const Speed speed = speedFromSetting(m_window.document().work().CommSpeed);
+    std::unique_ptr<Work> read;
+    run([&](DeviceEnvironment &env) { read = UploadDevice(speed, env).work; });
+    // A refused or failed read has shown its message and changed nothing.
+    if (read)
+        m_window.adoptReadWork(std::move(read));
 }
 
 namespace {

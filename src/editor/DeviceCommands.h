@@ -38,7 +38,7 @@ class DeviceCommands : public QObject
 
 public:
     // Takes over the Data Transfer items of `dataTransferMenu` and adds the
-    // compare item after the reset item.
+    // compare and read items after the reset item.
     DeviceCommands(MainWindow &window, QMenu *dataTransferMenu);
     ~DeviceCommands() override;
 
@@ -53,6 +53,9 @@ public:
     void CheckDeviceMenuItemClick();
     void ResetDeviceMenuItemClick();
     void CompareDeviceMenuItemClick();
+    // Asks before discarding unsaved changes (as Open does), reads the work
+    // the controller holds and makes it the open work, unsaved.
+    void ReadDeviceMenuItemClick();
     // The two access codes, then the calibration window; without configured
     // codes a message says how to configure them.
     void CalibrationMenuItemClick();
@@ -70,6 +73,7 @@ public:
     QProgressBar *progressBar() const { return m_bar; }
     QLabel *downloadLabel() const { return m_label; }
     QAction *compareItem() const { return m_compare; }
+    QAction *readItem() const { return m_read; }
 
 signals:
     // Every progress report of an operation, after the window has shown it.
@@ -89,6 +93,7 @@ private:
     MainWindow &m_window;
     QMenu *m_menu;
     QAction *m_compare = nullptr;
+    QAction *m_read = nullptr;
     QWidget *m_panel = nullptr; // the label and the bar, over the button row
     QLabel *m_label = nullptr;
     QProgressBar *m_bar = nullptr;

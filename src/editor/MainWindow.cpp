@@ -318,7 +318,29 @@ void MainWindow::Initialize_All()
     repaintGrid();
 }
 
-void MainWindow::UpdateMainFormCaption() { setWindowTitle(QString::fromStdString(m_document.caption())); }
+void MainWindow::UpdateMainFormCaption()
+{
+    std::string caption = m_document.caption();
+    if (m_document.readFromDevice())
+        caption += " - [" + std::string(ReadFromDeviceMark(language())) + "]";
+    setWindowTitle(QString::fromStdString(caption));
+}
+
+void MainWindow::adoptReadWork(std::unique_ptr<Work> work)
+{
+    commitTyping();
+    // What the controller does not hold stays as the user has it.
+    const Work &current = m_document.work();
+    work->LanguageFlag = current.LanguageFlag;
+    work->CommPort = current.CommPort;
+    work->CommSpeed = current.CommSpeed;
+    work->DiagramMode = current.DiagramMode;
+    m_document.adoptReadWork(std::move(work));
+    m_undoStack.clear();
+    m_grid->resetLineDrawing();
+    m_savedGridCell = {};
+    afterOpen();
+}
 
 void MainWindow::UpdateLanguage()
 {

@@ -44,6 +44,8 @@ public:
     ~MainWindow() override;
 
     Document &document() { return m_document; }
+    // Replaces the work with one read from a controller (Read from Device).
+    void adoptReadWork(std::unique_ptr<Work> work);
     GuiDialogs &dialogs() { return m_dialogs; }
     LadderDrawGrid *ladderGrid() const { return m_grid; }
     LadderModel *ladderModel() const { return m_model; }

@@ -40,6 +40,15 @@ void Document::initializeAll()
 {
     m_work->Initialize_All();
     m_fileName.clear();
+    m_readFromDevice = false;
+}
+
+void Document::adoptReadWork(std::unique_ptr<Work> work)
+{
+    m_work = std::move(work);
+    m_fileName.clear();
+    m_readFromDevice = true;
+    m_savedState.clear(); // no saved state matches: unsaved
 }
 
 void Document::newWork()
@@ -111,6 +120,7 @@ OpenOutcome Document::OpenLadderFile(const fs::path &path)
     }
 
     m_work = std::move(loaded);
+    m_readFromDevice = false;
     m_fileName = fs::absolute(path, ec);
     if (ec)
         m_fileName = path;
@@ -129,6 +139,7 @@ std::expected<void, SaveFailure> Document::SaveFile(const fs::path &path, std::i
     m_work->WorkVersion = version;
     m_work->LineCount = MaxLadderLines;
     if (version == CurrentWorkVersion) {
+        m_readFromDevice = false;
         std::error_code ec;
         m_fileName = fs::absolute(path, ec);
         if (ec)

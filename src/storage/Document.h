@@ -55,6 +55,12 @@ public:
     // Initialize_All and a new saved state; no question asked.
     void newWork();
 
+    // A work read back from a controller: no file name, unsaved until saved
+    // (the modified test says so), marked as read from a device.
+    void adoptReadWork(std::unique_ptr<Work> work);
+    // True from adoptReadWork until the work is saved under a name or replaced.
+    bool readFromDevice() const { return m_readFromDevice; }
+
     // Message 52/53/20 when modified; true when it is fine to go on.
     bool confirmNew() { return confirmDiscard(52); }
     bool confirmOpen() { return confirmDiscard(53); }
@@ -84,6 +90,7 @@ private:
     std::unique_ptr<Work> m_work;
     std::filesystem::path m_fileName;
     std::vector<Byte> m_savedState;
+    bool m_readFromDevice = false;
 };
 
 // "pump.ldr" → "pump_backup_.ldr": the last four characters become "_bac",

@@ -107,6 +107,70 @@ private slots:
         QCOMPARE(s.w.deviceCommands()->compareItem()->text(), QStringLiteral("Cihazla Karşılaştır"));
     }
 
+    void readFromDeviceOpensWhatTheControllerHolds()
+    {
+        ServedEmulator emulator;
+        Window s(QByteArray::fromStdString(emulator.path()));
+        QAction *read = item(s.w, "ReadDeviceMenuItem");
+        QVERIFY(read && read->isEnabled());
+        QCOMPARE(read->text(), QStringLiteral("Read from Device"));
+        QCOMPARE(s.w.deviceCommands()->readItem(), read);
+
+        // A new controller holds nothing: refused, the work stays.
+        s.w.document().retakeSavedState();
+        {
+            Answers ok({true});
+            read->trigger();
+            QCOMPARE(ok.seen.size(), 1);
+            QVERIFY2(ok.seen.first().contains(QStringLiteral("blank or erased")), qPrintable(ok.seen.first()));
+        }
+        QVERIFY(!s.w.document().readFromDevice());
+        QCOMPARE(s.w.document().work().timer(3).tA(), 1234);
+
+        {
+            Answers answers({false, true}); // no warnings review; OK to message 61
+            item(s.w, "DownloadMenuItem")->trigger();
+            QCOMPARE(answers.seen, QStringList({en(55), en(61)}));
+        }
+        const DeviceImages downloaded = *buildImages(s.w.document().work());
+
+        // Unsaved changes: asked first, as Open asks; No keeps them.
+        s.w.document().work().timer(3).setTA(4321);
+        {
+            Answers no({false});
+            read->trigger();
+            QCOMPARE(no.seen, QStringList({en(53)}));
+        }
+        QCOMPARE(s.w.document().work().timer(3).tA(), 4321);
+
+        QString label;
+        connect(s.w.deviceCommands(), &DeviceCommands::progressReported, this,
+                [&](int, const QString &text, bool visible) {
+                    if (visible)
+                        label = text;
+                });
+        {
+            Answers yes({true});
+            read->trigger();
+            QCOMPARE(yes.seen, QStringList({en(53)}));
+        }
+        QCOMPARE(label, QStringLiteral("Reading from device : PX3-101-K"));
+        const Work &back = s.w.document().work();
+        QCOMPARE(back.timers[2].tA(), 1234);
+        const DeviceImages again = *buildImages(back);
+        QVERIFY(again.program == downloaded.program);
+        QVERIFY(again.parameter == downloaded.parameter);
+        QVERIFY(s.w.document().readFromDevice());
+        QVERIFY(s.w.document().modified());
+        QVERIFY(s.w.document().fileName().empty());
+        QCOMPARE(back.LanguageFlag, 0); // the editor's language kept
+        QCOMPARE(s.w.windowTitle(), QString::fromStdString(std::string(ProductName)) + " - [read from device]");
+        s.w.TurkishMenuItemClick();
+        QVERIFY(s.w.windowTitle().endsWith(QStringLiteral("[cihazdan okundu]")));
+        QCOMPARE(read->text(), QStringLiteral("Cihazdan Oku"));
+        s.w.document().retakeSavedState();
+    }
+
     void downloadRunsEndToEndWithProgress()
     {
         ServedEmulator emulator;

@@ -1,5 +1,6 @@
 // Renders the screenshots of the Data Transfer commands: the port submenu with
-// the device paths behind COM1..COM4, and a download in progress to the
+// the device paths behind COM1..COM4, a work read back from the controller,
+// and a download in progress to the
 // virtual controller (wire timing on, so the bar has time to move). Needs a
 // real X server with a window manager:
 //   xvfb-run -a -s "-screen 0 1600x1000x24" sh -c 'openbox & sleep 1; px3_device_screenshots DIR'
@@ -8,6 +9,7 @@
 
 #include "PtyEmulator.h"
 #include "device/DeviceFixture.h"
+#include "device/RandomWorks.h"
 #include "editor/DeviceCommands.h"
 #include "editor/LadderInformationForm.h"
 #include "editor/MainWindow.h"
@@ -16,6 +18,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -90,6 +93,35 @@ int main(int argc, char *argv[])
         answer.start(300);
         w.deviceCommands()->DownloadMenuItemClick();
         failures += !grabbed;
+
+        // A work with parallel branches downloaded, then read back into a new
+        // work. Without a window manager there is no title bar: the window's
+        // caption is drawn above the grab.
+        w.document().work() = std::move(*test::RandomWork(3).make());
+        w.EnglishMenuItemClick();
+        w.deviceCommands()->DownloadMenuItemClick();
+        w.document().retakeSavedState();
+        w.FileNewItemClick();
+        w.EnglishMenuItemClick();
+        w.document().retakeSavedState(); // the language is part of the work: no question
+        w.deviceCommands()->ReadDeviceMenuItemClick();
+        settle();
+        failures += !w.document().readFromDevice();
+        {
+            const QRect area = w.frameGeometry();
+            const QPixmap window = QGuiApplication::primaryScreen()->grabWindow(0).copy(area);
+            QPixmap shot(window.width(), window.height() + 26);
+            shot.fill(QColor(60, 60, 60));
+            QPainter p(&shot);
+            p.setPen(Qt::white);
+            p.drawText(QRect(8, 0, shot.width() - 16, 26), Qt::AlignVCenter | Qt::AlignLeft, w.windowTitle());
+            p.drawPixmap(0, 26, window);
+            p.end();
+            const QString file = dir + QStringLiteral("/read-from-device.png");
+            const bool ok = shot.save(file);
+            std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(file));
+            failures += !ok;
+        }
         w.document().retakeSavedState();
         w.close();
     }

@@ -72,6 +72,26 @@ TEST_F(DocumentTest, DiscardQuestionsOnlyWhenModified)
     EXPECT_FALSE(m_doc.modified());
 }
 
+TEST_F(DocumentTest, ReadWorkIsUnsavedUntilSavedUnderAName)
+{
+    m_doc.adoptReadWork(std::make_unique<Work>()); // even a new work's content counts as unsaved
+    EXPECT_TRUE(m_doc.readFromDevice());
+    EXPECT_TRUE(m_doc.modified());
+    EXPECT_TRUE(m_doc.fileName().empty());
+    EXPECT_FALSE(m_doc.confirmOpen());
+    EXPECT_EQ(m_dialogs.last(), messageText(53, Language::English));
+
+    ASSERT_TRUE(m_doc.saveAsVer22(m_dir / "old.ldr").has_value());
+    EXPECT_TRUE(m_doc.readFromDevice()) << "a Ver 2.2 copy does not name the work";
+    ASSERT_TRUE(m_doc.saveAs(m_dir / "found.ldr").has_value());
+    EXPECT_FALSE(m_doc.readFromDevice());
+    EXPECT_FALSE(m_doc.modified());
+
+    m_doc.adoptReadWork(std::make_unique<Work>());
+    m_doc.newWork();
+    EXPECT_FALSE(m_doc.readFromDevice());
+}
+
 TEST_F(DocumentTest, SaveKeepsOneBackupGeneration)
 {
     const fs::path file = m_dir / "pump.ldr";
