@@ -68,33 +68,19 @@ EditResult toggleCounterField(CounterRecord &c, CounterField f)
 
 EditResult enterCounterValue(CounterRecord &c, CounterField f, std::int32_t v)
 {
-    switch (f) {
-    case CounterField::Preset:
-        if (v < c.MinSet() || v > c.MaxSet())
-            return EditResult::refused(69);
-        c.setPreset(v);
-        return EditResult::done();
-    case CounterField::MinSet:
-        if (v < 0 || v > c.MaxSet())
-            return EditResult::refused(70);
-        c.setMinSet(v);
-        if (c.Preset() < v) {
-            c.setPreset(v);
-            return EditResult::warned(72);
-        }
-        return EditResult::done();
-    case CounterField::MaxSet:
-        if (v < c.MinSet() || v > CounterMaximum)
-            return EditResult::refused(71);
-        c.setMaxSet(v);
-        if (c.Preset() > v) {
-            c.setPreset(v);
-            return EditResult::warned(73);
-        }
-        return EditResult::done();
-    default:
+    PresetField field = PresetField::Value;
+    if (f == CounterField::MinSet)
+        field = PresetField::MinSet;
+    else if (f == CounterField::MaxSet)
+        field = PresetField::MaxSet;
+    else if (f != CounterField::Preset)
         return EditResult::ignored();
-    }
+    PresetValues p{c.Preset(), c.MinSet(), c.MaxSet()};
+    EditResult result = enterPresetValue(p, field, v, CounterPresetLimits);
+    c.setPreset(p.value);
+    c.setMinSet(p.minSet);
+    c.setMaxSet(p.maxSet);
+    return result;
 }
 
 EditResult enterCounterValueText(CounterRecord &c, CounterField f, std::string_view editText)

@@ -15,6 +15,10 @@ namespace px3 {
 
 inline constexpr std::string_view CounterEditMask = "!99999;0;0";
 inline constexpr std::int32_t CounterMaximum = 65535;
+// A counter's Preset within Min.SET..Max.SET (69), Min.SET within 0..Max.SET
+// (70, raising the Preset with 72), Max.SET within Min.SET..65535 (71,
+// lowering it with 73); counter comparator presets follow the same rule.
+inline constexpr PresetLimits CounterPresetLimits{0, CounterMaximum, 69, 70, 71, 72, 73};
 
 enum class CounterField {
     Type,

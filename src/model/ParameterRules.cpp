@@ -248,6 +248,36 @@ std::string MaskedEntry::text() const
     return layout(shape, typed);
 }
 
+EditResult enterPresetValue(PresetValues &p, PresetField f, std::int32_t v, const PresetLimits &limits)
+{
+    switch (f) {
+    case PresetField::Value:
+        if (v < p.minSet || v > p.maxSet)
+            return EditResult::refused(limits.valueOutside);
+        p.value = v;
+        return EditResult::done();
+    case PresetField::MinSet:
+        if (v < limits.lowest || v > p.maxSet)
+            return EditResult::refused(limits.minOutside);
+        p.minSet = v;
+        if (p.value < v) {
+            p.value = v;
+            return EditResult::warned(limits.raised);
+        }
+        return EditResult::done();
+    case PresetField::MaxSet:
+        if (v < p.minSet || v > limits.highest)
+            return EditResult::refused(limits.maxOutside);
+        p.maxSet = v;
+        if (p.value > v) {
+            p.value = v;
+            return EditResult::warned(limits.lowered);
+        }
+        return EditResult::done();
+    }
+    return EditResult::ignored();
+}
+
 std::string_view yesNoText(bool yes, Language lang)
 {
     static constexpr Bilingual Yes{"Yes", "Var"};

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace px3 {
 
@@ -37,14 +38,46 @@ struct EditResult
 {
     bool stored = false;                // false: refused, the table is unchanged
     std::optional<EditMessage> message; // the refusal's error, or a warning after storing
+    std::vector<EditMessage> further;   // more messages, shown after it in order
 
-    static EditResult done() { return {true, std::nullopt}; }
-    static EditResult warned(int number) { return {true, EditMessage{number, MsgWarning, {}, -1}}; }
-    static EditResult refused(EditMessage m) { return {false, std::move(m)}; }
-    static EditResult refused(int number) { return {false, EditMessage{number, MsgError, {}, -1}}; }
+    static EditResult done() { return {true, std::nullopt, {}}; }
+    static EditResult warned(int number) { return {true, EditMessage{number, MsgWarning, {}, -1}, {}}; }
+    static EditResult refused(EditMessage m) { return {false, std::move(m), {}}; }
+    static EditResult refused(int number) { return {false, EditMessage{number, MsgError, {}, -1}, {}}; }
     // Refused without a word: the cell cannot take that edit at all.
-    static EditResult ignored() { return {false, std::nullopt}; }
+    static EditResult ignored() { return {false, std::nullopt, {}}; }
 };
+
+// The colour of a cell's text in a parameter grid.
+enum class CellColour { Black, Red, Blue, Magenta, Grey, Silver, White };
+
+// Red for a value that differs from its default, else black.
+inline CellColour redWhen(bool nonDefault)
+{
+    return nonDefault ? CellColour::Red : CellColour::Black;
+}
+
+// A preset with its menu limits Min.SET and Max.SET, as counters,
+// comparators and hystereses keep them.
+enum class PresetField { Value, MinSet, MaxSet };
+struct PresetValues
+{
+    std::int32_t value, minSet, maxSet;
+};
+// The full range of the limits and the message numbers of one table.
+struct PresetLimits
+{
+    std::int32_t lowest, highest;
+    int valueOutside; // the value outside Min.SET..Max.SET
+    int minOutside;   // Min.SET outside lowest..Max.SET
+    int maxOutside;   // Max.SET outside Min.SET..highest
+    int raised;       // warning: the value was raised to a new Min.SET
+    int lowered;      // warning: the value was lowered to a new Max.SET
+};
+// Leaving the editor of one of the three: a value outside its range is
+// refused; a new limit that leaves the value outside pulls it in with a
+// warning.
+EditResult enterPresetValue(PresetValues &p, PresetField f, std::int32_t v, const PresetLimits &limits);
 
 // The integer a masked editor's text holds, read with its edit mask (for
 // example "!99:99;0;0"): the digits in order, separators skipped, a blank

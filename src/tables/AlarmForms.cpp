@@ -42,7 +42,7 @@ ParameterColumn flagColumn(At at, Bilingual header, int width, Get get, Flip fli
         .width = width,
         .editor = CellEditor::Toggle,
         .text = [at, get](const Work &w, int n, Language l) { return yesNo(get(at(w, n)) == 1, l); },
-        .nonDefault = [at, get](const Work &w, int n) { return get(at(w, n)) == 1; },
+        .colour = [at, get](const Work &w, int n) { return redWhen(get(at(w, n)) == 1); },
         .commit = [at, flip](Work &w, int n, const QVariant &) { return flip(at(w, n)); },
     };
 }
@@ -67,7 +67,9 @@ ParameterColumn timeColumn(Bilingual header, AlarmTimeField f)
         .width = 75,
         .editor = CellEditor::Masked,
         .text = [minutes](const Work &w, int n, Language) { return utf8ToQString(alarmTimeText(minutes(weeklyAt(w, n)))); },
-        .dimmed = [f](const Work &w, int n) { return !alarmTimeEditable(weeklyAt(w, n), f); },
+        .colour = [f](const Work &w, int n) {
+            return alarmTimeEditable(weeklyAt(w, n), f) ? CellColour::Black : CellColour::Silver;
+        },
         .editable = [f](const Work &w, int n) { return alarmTimeEditable(weeklyAt(w, n), f); },
         .mask = [](const Work &, int) { return std::string(AlarmTimeMask); },
         .editText = [minutes](const Work &w, int n) {
@@ -86,8 +88,11 @@ ParameterColumn dayColumn(Bilingual header, int day)
         .width = 30,
         .editor = CellEditor::Toggle,
         .text = [day](const Work &w, int n, Language l) { return yesNo(weeklyAt(w, n).Days(day) == 1, l); },
-        .nonDefault = [day](const Work &w, int n) { return weeklyAt(w, n).Days(day) == 1; },
-        .dimmed = [](const Work &w, int n) { return !alarmDaysEditable(weeklyAt(w, n)); },
+        .colour = [day](const Work &w, int n) {
+            if (!alarmDaysEditable(weeklyAt(w, n)))
+                return CellColour::Silver;
+            return redWhen(weeklyAt(w, n).Days(day) == 1);
+        },
         .editable = [](const Work &w, int n) { return alarmDaysEditable(weeklyAt(w, n)); },
         .commit = [day](Work &w, int n, const QVariant &) { return toggleAlarmDay(weeklyAt(w, n), day); },
     };
@@ -102,8 +107,8 @@ ParameterColumn dateColumn(Bilingual header, bool on, DatePart part)
         .text = [on, part](const Work &w, int n, Language l) {
             return utf8ToQString(datePartText(part, datePart(yearlyAt(w, n), on, part), l));
         },
-        .nonDefault = [on, part](const Work &w, int n) { return datePart(yearlyAt(w, n), on, part) != 0; },
-        .items = [part](Language l) {
+        .colour = [on, part](const Work &w, int n) { return redWhen(datePart(yearlyAt(w, n), on, part) != 0); },
+        .items = [part](const Work &, int, Language l) {
             QStringList items;
             for (int i = 0; i < datePartItemCount(part); ++i)
                 items << utf8ToQString(datePartText(part, i, l));

@@ -28,7 +28,7 @@ ParameterColumn counterField(Bilingual header, int width, CounterField f, CellEd
 {
     ParameterColumn c{.header = header, .width = width, .editor = editor};
     c.text = [f](const Work &w, int n, Language l) { return utf8ToQString(counterCellText(counterAt(w, n), f, l)); };
-    c.nonDefault = [f](const Work &w, int n) { return counterFieldNonDefault(counterAt(w, n), f); };
+    c.colour = [f](const Work &w, int n) { return redWhen(counterFieldNonDefault(counterAt(w, n), f)); };
     if (editor == CellEditor::Toggle) {
         c.commit = [f](Work &w, int n, const QVariant &) { return toggleCounterField(counterAt(w, n), f); };
     } else {
@@ -129,18 +129,18 @@ private:
 
 ParameterTableSpec CounterForm::tableSpec()
 {
-    ParameterTableSpec table{CounterCount, {}};
-    table.columns = {
-        nameColumn({"No", "No"}, 40, QStringLiteral("Cnt")),
-        counterField({"Type", "Tip"}, 40, CounterField::Type, CellEditor::Toggle),
-        counterField({"Retentive", "Rezerv"}, 50, CounterField::Retentive, CellEditor::Toggle),
-        counterField({"Preset", "Preset"}, 55, CounterField::Preset, CellEditor::Masked),
-        counterField({"Min.SET", "Min.SET"}, 55, CounterField::MinSet, CellEditor::Masked),
-        counterField({"Max.SET", "Maks.SET"}, 55, CounterField::MaxSet, CellEditor::Masked),
-        ladderCommentColumn(counterAt),
-        lcColumn(counterAt),
-        commentColumn(counterAt, 280),
-    };
+    ParameterTableSpec table{.rowCount = CounterCount};
+    table.setColumns<Column>({
+        {No, nameColumn({"No", "No"}, 40, QStringLiteral("Cnt"))},
+        {Type, counterField({"Type", "Tip"}, 40, CounterField::Type, CellEditor::Toggle)},
+        {Retentive, counterField({"Retentive", "Rezerv"}, 50, CounterField::Retentive, CellEditor::Toggle)},
+        {Preset, counterField({"Preset", "Preset"}, 55, CounterField::Preset, CellEditor::Masked)},
+        {MinSet, counterField({"Min.SET", "Min.SET"}, 55, CounterField::MinSet, CellEditor::Masked)},
+        {MaxSet, counterField({"Max.SET", "Maks.SET"}, 55, CounterField::MaxSet, CellEditor::Masked)},
+        {LadderComment, ladderCommentColumn(counterAt)},
+        {LC, lcColumn(counterAt)},
+        {Comment, commentColumn(counterAt, 280)},
+    });
     return table;
 }
 
@@ -163,14 +163,14 @@ ParameterTableSpec FastInputScalerForm::tableSpec()
         return enterFastCounterPresetText(fastCounterAt(w, n), entry.toString().toStdString());
     };
 
-    ParameterTableSpec table{FastCounterCount, {}};
-    table.columns = {
-        nameColumn({"No", "No"}, 50, QStringLiteral("FstCnt")),
-        preset,
-        ladderCommentColumn(fastCounterAt),
-        lcColumn(fastCounterAt),
-        commentColumn(fastCounterAt, 280),
-    };
+    ParameterTableSpec table{.rowCount = FastCounterCount};
+    table.setColumns<Column>({
+        {No, nameColumn({"No", "No"}, 50, QStringLiteral("FstCnt"))},
+        {Preset, preset},
+        {LadderComment, ladderCommentColumn(fastCounterAt)},
+        {LC, lcColumn(fastCounterAt)},
+        {Comment, commentColumn(fastCounterAt, 280)},
+    });
     return table;
 }
 
@@ -205,13 +205,13 @@ void FastInputScalerForm::UpdateLanguage()
 
 ParameterTableSpec TimerTickForm::tableSpec()
 {
-    ParameterTableSpec table{TimerTickCount, {}};
-    table.columns = {
-        nameColumn({"No", "No"}, 50, QStringLiteral("TmrTick")),
-        ladderCommentColumn(timerTickAt),
-        lcColumn(timerTickAt),
-        commentColumn(timerTickAt, 280),
-    };
+    ParameterTableSpec table{.rowCount = TimerTickCount};
+    table.setColumns<Column>({
+        {No, nameColumn({"No", "No"}, 50, QStringLiteral("TmrTick"))},
+        {LadderComment, ladderCommentColumn(timerTickAt)},
+        {LC, lcColumn(timerTickAt)},
+        {Comment, commentColumn(timerTickAt, 280)},
+    });
     return table;
 }
 

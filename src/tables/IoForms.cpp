@@ -43,8 +43,7 @@ const auto systemFlagAt = [](auto &w, int n) -> auto &
     return w.systemFlags[slotOf(n, ShownSystemFlagCount)];
 };
 
-template<typename At>
-ParameterColumn filterColumn(At at, Bilingual header, FilterField f)
+template <typename At> ParameterColumn filterColumn(At at, Bilingual header, FilterField f)
 {
     const auto value = [at, f](const Work &w, int n) {
         const FilteredInputRecord &r = at(w, n);
@@ -55,35 +54,35 @@ ParameterColumn filterColumn(At at, Bilingual header, FilterField f)
         .width = 40,
         .editor = CellEditor::Masked,
         .text = [value](const Work &w, int n, Language) { return utf8ToQString(filterTimeText(value(w, n))); },
-        .nonDefault = [value](const Work &w, int n) { return value(w, n) != 0; },
+        .colour = [value](const Work &w, int n) { return redWhen(value(w, n) != 0); },
         .mask = [](const Work &, int) { return std::string(FilterTimeMask); },
         .editText = [value](const Work &w, int n) { return utf8ToQString(filterTimeText(value(w, n))); },
-        .commit = [at, f](Work &w, int n,
-                          const QVariant &entry) { return enterFilterTime(at(w, n), f, entry.toString().toStdString()); },
+        .commit
+        = [at, f](Work &w, int n,
+                  const QVariant &entry) { return enterFilterTime(at(w, n), f, entry.toString().toStdString()); },
     };
 }
 
 // The LC cell of inputs and keys: it flips only while there is a ladder comment.
-template<typename At>
-ParameterColumn filteredLcColumn(At at)
+template <typename At> ParameterColumn filteredLcColumn(At at)
 {
     ParameterColumn c = lcColumn(at);
     c.commit = [at](Work &w, int n, const QVariant &) { return toggleFilteredInputLc(at(w, n)); };
     return c;
 }
 
-template<typename At>
-ParameterColumn flagColumn(At at, Bilingual header, bool onOff)
+template <typename At> ParameterColumn flagColumn(At at, Bilingual header, bool onOff)
 {
     return {
         .header = header,
         .width = 50,
         .editor = CellEditor::Toggle,
-        .text = [at, onOff](const Work &w, int n, Language l) {
-            const std::int32_t v = at(w, n).Value();
-            return utf8ToQString(onOff ? flagValueText(v) : yesNoText(v != 0, l));
-        },
-        .nonDefault = [at](const Work &w, int n) { return at(w, n).Value() == 1; },
+        .text =
+            [at, onOff](const Work &w, int n, Language l) {
+                const std::int32_t v = at(w, n).Value();
+                return utf8ToQString(onOff ? flagValueText(v) : yesNoText(v != 0, l));
+            },
+        .colour = [at](const Work &w, int n) { return redWhen(at(w, n).Value() == 1); },
         .commit = [at](Work &w, int n, const QVariant &) { return toggleFlagSetting(at(w, n)); },
     };
 }
@@ -148,15 +147,15 @@ ParameterTableSpec FilteredInputForm::tableSpec(Table table)
 {
     const bool inputs = table == Table::DiscreteInputs;
     const auto columns = [](auto at, int rows, const QString &prefix) {
-        ParameterTableSpec spec{rows, {}};
-        spec.columns = {
-            nameColumn({"No", "No"}, 40, prefix),
-            filterColumn(at, {"FtON", "FtON"}, FilterField::FtON),
-            filterColumn(at, {"FtOFF", "FtOFF"}, FilterField::FtOFF),
-            ladderCommentColumn(at),
-            filteredLcColumn(at),
-            commentColumn(at, 280),
-        };
+        ParameterTableSpec spec{.rowCount = rows};
+        spec.setColumns<Column>({
+            {No, nameColumn({"No", "No"}, 40, prefix)},
+            {FtON, filterColumn(at, {"FtON", "FtON"}, FilterField::FtON)},
+            {FtOFF, filterColumn(at, {"FtOFF", "FtOFF"}, FilterField::FtOFF)},
+            {LadderComment, ladderCommentColumn(at)},
+            {LC, filteredLcColumn(at)},
+            {Comment, commentColumn(at, 280)},
+        });
         return spec;
     };
     return inputs ? columns(inputAt, DiscreteInputCount, QStringLiteral("DIn"))
@@ -198,13 +197,13 @@ void FilteredInputForm::UpdateLanguage()
 
 ParameterTableSpec DiscreteOutputForm::tableSpec()
 {
-    ParameterTableSpec table{DiscreteOutputCount, {}};
-    table.columns = {
-        nameColumn({"No", "No"}, 40, QStringLiteral("DQ")),
-        ladderCommentColumn(outputAt),
-        lcColumn(outputAt),
-        commentColumn(outputAt, 280),
-    };
+    ParameterTableSpec table{.rowCount = DiscreteOutputCount};
+    table.setColumns<Column>({
+        {No, nameColumn({"No", "No"}, 40, QStringLiteral("DQ"))},
+        {LadderComment, ladderCommentColumn(outputAt)},
+        {LC, lcColumn(outputAt)},
+        {Comment, commentColumn(outputAt, 280)},
+    });
     return table;
 }
 
@@ -217,14 +216,14 @@ DiscreteOutputForm::DiscreteOutputForm(const TableContext &context, QWidget *par
 
 ParameterTableSpec AuxiliaryForm::tableSpec()
 {
-    ParameterTableSpec table{AuxiliaryCount, {}};
-    table.columns = {
-        nameColumn({"No", "No"}, 40, QStringLiteral("Aux")),
-        flagColumn(auxiliaryAt, {"Retentive", "Rezerv"}, false),
-        ladderCommentColumn(auxiliaryAt),
-        lcColumn(auxiliaryAt),
-        commentColumn(auxiliaryAt, 280),
-    };
+    ParameterTableSpec table{.rowCount = AuxiliaryCount};
+    table.setColumns<Column>({
+        {No, nameColumn({"No", "No"}, 40, QStringLiteral("Aux"))},
+        {Retentive, flagColumn(auxiliaryAt, {"Retentive", "Rezerv"}, false)},
+        {LadderComment, ladderCommentColumn(auxiliaryAt)},
+        {LC, lcColumn(auxiliaryAt)},
+        {Comment, commentColumn(auxiliaryAt, 280)},
+    });
     return table;
 }
 
@@ -237,14 +236,14 @@ AuxiliaryForm::AuxiliaryForm(const TableContext &context, QWidget *parent)
 
 ParameterTableSpec ConfigurationFlagsForm::tableSpec()
 {
-    ParameterTableSpec table{ConfigurationFlagCount, {}};
-    table.columns = {
-        nameColumn({"No", "No"}, 40, QStringLiteral("CfgFlg")),
-        flagColumn(configurationFlagAt, {"Value", "Değer"}, true),
-        ladderCommentColumn(configurationFlagAt),
-        lcColumn(configurationFlagAt),
-        commentColumn(configurationFlagAt, 280),
-    };
+    ParameterTableSpec table{.rowCount = ConfigurationFlagCount};
+    table.setColumns<Column>({
+        {No, nameColumn({"No", "No"}, 40, QStringLiteral("CfgFlg"))},
+        {Value, flagColumn(configurationFlagAt, {"Value", "Değer"}, true)},
+        {LadderComment, ladderCommentColumn(configurationFlagAt)},
+        {LC, lcColumn(configurationFlagAt)},
+        {Comment, commentColumn(configurationFlagAt, 280)},
+    });
     return table;
 }
 
@@ -259,7 +258,7 @@ ParameterTableSpec PasswordFlagsForm::tableSpec()
 {
     ParameterColumn password{.header = {"Password", "Şifre"}, .width = 50, .editor = CellEditor::Text};
     password.text = [](const Work &w, int n, Language) { return utf8ToQString(passwordFlagAt(w, n).Password()); };
-    password.nonDefault = [](const Work &w, int n) { return passwordNonDefault(passwordFlagAt(w, n)); };
+    password.colour = [](const Work &w, int n) { return redWhen(passwordNonDefault(passwordFlagAt(w, n))); };
     password.editText = [](const Work &w, int n) { return utf8ToQString(passwordFlagAt(w, n).Password()); };
     // One more than the field: a fifth key pushes the first character out.
     password.maxLength = int(PasswordCapacity) + 1;
@@ -270,14 +269,14 @@ ParameterTableSpec PasswordFlagsForm::tableSpec()
         return enterPassword(passwordFlagAt(w, n), entry.toString().toStdString());
     };
 
-    ParameterTableSpec table{PasswordFlagCount, {}};
-    table.columns = {
-        nameColumn({"No", "No"}, 40, QStringLiteral("Pswd")),
-        password,
-        ladderCommentColumn(passwordFlagAt),
-        lcColumn(passwordFlagAt),
-        commentColumn(passwordFlagAt, 280),
-    };
+    ParameterTableSpec table{.rowCount = PasswordFlagCount};
+    table.setColumns<Column>({
+        {No, nameColumn({"No", "No"}, 40, QStringLiteral("Pswd"))},
+        {Password, password},
+        {LadderComment, ladderCommentColumn(passwordFlagAt)},
+        {LC, lcColumn(passwordFlagAt)},
+        {Comment, commentColumn(passwordFlagAt, 280)},
+    });
     return table;
 }
 
@@ -306,13 +305,13 @@ ParameterTableSpec SystemFlagsForm::tableSpec()
     // Records 8..16 are kept in the file and never shown.
     ParameterColumn name{.header = {"No", "No"}, .width = 70, .editor = CellEditor::None};
     name.text = [](const Work &, int n, Language) { return utf8ToQString(systemFlagName(n)); };
-    ParameterTableSpec table{ShownSystemFlagCount, {}};
-    table.columns = {
-        name,
-        ladderCommentColumn(systemFlagAt),
-        lcColumn(systemFlagAt),
-        commentColumn(systemFlagAt, 280),
-    };
+    ParameterTableSpec table{.rowCount = ShownSystemFlagCount};
+    table.setColumns<Column>({
+        {No, name},
+        {LadderComment, ladderCommentColumn(systemFlagAt)},
+        {LC, lcColumn(systemFlagAt)},
+        {Comment, commentColumn(systemFlagAt, 280)},
+    });
     return table;
 }
 
@@ -334,8 +333,8 @@ SystemFlagsForm::SystemFlagsForm(const TableContext &context, QWidget *parent)
         groups->addWidget(box, 0, Qt::AlignTop);
         return group;
     };
-    m_daylightSaving = makeGroup(QStringLiteral("DayLightSavingRadioGroup"), DaylightSavingModeCount,
-                                 m_daylightSavingBox);
+    m_daylightSaving
+        = makeGroup(QStringLiteral("DayLightSavingRadioGroup"), DaylightSavingModeCount, m_daylightSavingBox);
     m_timeZone = makeGroup(QStringLiteral("TimeZoneRadioGroup"), TimeZoneCount, m_timeZoneBox);
     groups->addStretch();
     bottomArea()->addLayout(groups);
@@ -344,9 +343,8 @@ SystemFlagsForm::SystemFlagsForm(const TableContext &context, QWidget *parent)
     connect(m_daylightSaving, &QButtonGroup::idClicked, this, [this](int id) {
         editWork(m_daylightSavingBox->title().trimmed(), [id](Work &w) { w.DaylightSavingMode = id; });
     });
-    connect(m_timeZone, &QButtonGroup::idClicked, this, [this](int id) {
-        editWork(m_timeZoneBox->title().trimmed(), [id](Work &w) { w.TimeZoneIndex = id; });
-    });
+    connect(m_timeZone, &QButtonGroup::idClicked, this,
+            [this](int id) { editWork(m_timeZoneBox->title().trimmed(), [id](Work &w) { w.TimeZoneIndex = id; }); });
     UpdateLanguage();
 }
 

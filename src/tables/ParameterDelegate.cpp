@@ -12,6 +12,9 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <functional>
+#include <memory>
+
 namespace px3 {
 
 namespace {
@@ -67,6 +70,14 @@ void ParameterDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
 }
 
 QWidget *ParameterDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const
+{
+    QWidget *editor = makeEditor(parent, index);
+    if (editor)
+        emit const_cast<ParameterDelegate *>(this)->editorOpened(editor);
+    return editor;
+}
+
+QWidget *ParameterDelegate::makeEditor(QWidget *parent, const QModelIndex &index) const
 {
     switch (editorOf(index)) {
     case CellEditor::List: {

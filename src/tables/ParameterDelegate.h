@@ -23,9 +23,16 @@ public:
     void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
                               const QModelIndex &index) const override;
 
+signals:
+    // An in-place editor was opened over a cell.
+    void editorOpened(QWidget *editor);
+
 protected:
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
                      const QModelIndex &index) override;
+
+private:
+    QWidget *makeEditor(QWidget *parent, const QModelIndex &index) const;
 };
 
 } // namespace px3

@@ -1,17 +1,26 @@
 #include "ParameterForm.h"
 
+#include "MaskedEdit.h"
 #include "OpenEditors.h"
 #include "ParameterDelegate.h"
 #include "storage/Document.h"
 
 #include <QAction>
+#include <QButtonGroup>
 #include <QFontMetricsF>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QTableView>
 #include <QUndoStack>
@@ -21,40 +30,127 @@
 
 namespace px3 {
 
+namespace {
+
+// The page each window showed last, by its object name, while the program runs.
+QHash<QString, int> &lastPages()
+{
+    static QHash<QString, int> pages;
+    return pages;
+}
+
+} // namespace
+
 ParameterForm::ParameterForm(const TableContext &context, ParameterTableSpec table, int titleMessage,
                              const QString &objectName, const QString &gridName, QWidget *parent)
     : QDialog(parent), m_context(context), m_titleMessage(titleMessage)
 {
     setObjectName(objectName);
+    std::vector<ParameterTableSpec> pages;
+    pages.push_back(std::move(table));
+    build(std::move(pages), gridName);
+}
+
+ParameterForm::ParameterForm(const TableContext &context, std::vector<ParameterTableSpec> pages, int titleMessage,
+                             const QString &objectName, QWidget *parent)
+    : QDialog(parent), m_context(context), m_titleMessage(titleMessage)
+{
+    setObjectName(objectName);
+    build(std::move(pages), QString());
+}
+
+void ParameterForm::build(std::vector<ParameterTableSpec> pages, const QString &singleGridName)
+{
+    PX3_CHECK(!pages.empty());
     setModal(true);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    const int rows = table.rowCount;
-    const int pages = table.pageCount;
-    const QString pagePrefix = table.pagePrefix;
+    auto *layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    m_pages.resize(pages.size());
+    const int repeated = pages.size() == 1 ? pages.front().pageCount : 1;
+    const QString repeatedPrefix = pages.front().pagePrefix;
+    if (pages.size() > 1 || repeated > 1) {
+        m_tabs = new QTabBar(this);
+        m_tabs->setObjectName(QStringLiteral("Tabs"));
+        m_tabs->setExpanding(false);
+        layout->addWidget(m_tabs);
+    }
+    if (pages.size() == 1) {
+        const QString name = singleGridName.isEmpty() ? pages.front().gridName : singleGridName;
+        layout->addWidget(makePage(m_pages.front(), std::move(pages.front()), name));
+        for (int p = 1; p <= repeated && m_tabs; ++p)
+            m_tabs->addTab(repeatedPrefix + QString::number(p));
+    } else {
+        m_stack = new QStackedWidget(this);
+        for (std::size_t i = 0; i < pages.size(); ++i) {
+            const QString name = pages[i].gridName;
+            m_stack->addWidget(makePage(m_pages[i], std::move(pages[i]), name));
+            m_tabs->addTab(QString());
+        }
+        layout->addWidget(m_stack);
+    }
+    if (m_tabs) {
+        const int last = lastPages().value(objectName(), 0);
+        m_tabs->setCurrentIndex(std::clamp(last, 0, m_tabs->count() - 1));
+        showTab(m_tabs->currentIndex());
+        // The open editor belongs to the page it was opened on: stored
+        // before the next one shows.
+        connect(m_tabs, &QTabBar::currentChanged, this, [this](int p) {
+            commitOpenEditors(this);
+            showTab(p);
+            lastPages().insert(objectName(), p);
+            recordChanged();
+        });
+    }
 
-    m_model = new ParameterTableModel(context, std::move(table), this);
-    m_delegate = new ParameterDelegate(this);
+    m_bottom = new QVBoxLayout;
+    layout->addLayout(m_bottom);
+    m_done = new QPushButton(this);
+    m_done->setObjectName(QStringLiteral("DoneButton"));
+    m_done->setAutoDefault(false);
+    connect(m_done, &QPushButton::clicked, this, &ParameterForm::DoneButtonClick);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_done);
+    layout->addLayout(buttons);
 
-    m_grid = new QTableView(this);
-    m_grid->setObjectName(gridName);
-    m_grid->setModel(m_model);
-    m_grid->setItemDelegate(m_delegate);
-    QFont small = m_grid->font();
+    installTextBoxKeys();
+    createUndoActions();
+    UpdateLanguage();
+}
+
+QWidget *ParameterForm::makePage(Page &page, ParameterTableSpec spec, const QString &gridName)
+{
+    auto *widget = new QWidget(this);
+    auto *column = new QVBoxLayout(widget);
+    column->setContentsMargins(0, 0, 0, 0);
+    const int rows = spec.rowCount;
+    const std::vector<ParameterControl> controls = spec.controls;
+
+    page.model = new ParameterTableModel(m_context, std::move(spec), this);
+    page.delegate = new ParameterDelegate(this);
+    connect(page.delegate, &ParameterDelegate::editorOpened, this, &ParameterForm::editorOpened);
+
+    QTableView *grid = page.grid = new QTableView(widget);
+    grid->setObjectName(gridName);
+    grid->setModel(page.model);
+    grid->setItemDelegate(page.delegate);
+    QFont small = grid->font();
     small.setPointSizeF(8);
-    m_grid->setFont(small);
-    m_grid->setShowGrid(false); // the delegate frames each cell
-    m_grid->setWordWrap(false);
-    m_grid->setCornerButtonEnabled(false);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
-    m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
-    m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_grid->verticalHeader()->hide();
-    m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_grid->verticalHeader()->setMinimumSectionSize(1);
-    m_grid->verticalHeader()->setDefaultSectionSize(RowHeight);
-    QHeaderView *header = m_grid->horizontalHeader();
+    grid->setFont(small);
+    grid->setShowGrid(false); // the delegate frames each cell
+    grid->setWordWrap(false);
+    grid->setCornerButtonEnabled(false);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->verticalHeader()->hide();
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->verticalHeader()->setMinimumSectionSize(1);
+    grid->verticalHeader()->setDefaultSectionSize(RowHeight);
+    QHeaderView *header = grid->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Fixed);
     header->setMinimumSectionSize(1);
     header->setFixedHeight(HeaderHeight);
@@ -69,59 +165,119 @@ ParameterForm::ParameterForm(const TableContext &context, ParameterTableSpec tab
     const double widest = QFontMetricsF(small).horizontalAdvance(QStringLiteral("Çizim Açıklaması (ÇA)")) + 8;
     const double scale = std::max(1.0, widest / 110.0);
     int width = 0;
-    for (int c = 0; c < m_model->columnCount(); ++c) {
-        const int w = int(m_model->column(c).width * scale + 0.5);
-        m_grid->setColumnWidth(c, w);
+    for (int c = 0; c < page.model->columnCount(); ++c) {
+        const int w = int(page.model->column(c).width * scale + 0.5);
+        grid->setColumnWidth(c, w);
         width += w;
     }
 
     // As many rows as the screen leaves room for, all of them when it can.
-    const int frame = 2 * m_grid->frameWidth();
-    const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    const int frame = 2 * grid->frameWidth();
+    const QScreen *screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
     const int room = screen ? screen->availableGeometry().height() - 320 : 600;
     const int shown = std::clamp((room - HeaderHeight - frame) / RowHeight, std::min(rows, 8), rows);
     const bool scrolls = shown < rows;
-    m_grid->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    m_grid->setFixedWidth(width + frame + (scrolls ? m_grid->verticalScrollBar()->sizeHint().width() : 0));
-    m_grid->setMinimumHeight(HeaderHeight + std::min(rows, 8) * RowHeight + frame);
-    m_grid->resize(m_grid->width(), HeaderHeight + shown * RowHeight + frame);
-    m_grid->setFixedHeight(HeaderHeight + shown * RowHeight + frame);
+    grid->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    grid->setFixedWidth(width + frame + (scrolls ? grid->verticalScrollBar()->sizeHint().width() : 0));
+    grid->setFixedHeight(HeaderHeight + shown * RowHeight + frame);
+    column->addWidget(grid, 0, Qt::AlignLeft);
 
-    m_done = new QPushButton(this);
-    m_done->setObjectName(QStringLiteral("DoneButton"));
-    m_done->setAutoDefault(false);
-    connect(m_done, &QPushButton::clicked, this, &ParameterForm::DoneButtonClick);
+    const std::size_t pageIndex = std::size_t(&page - m_pages.data());
+    for (const ParameterControl &c : controls)
+        addControl(page, pageIndex, column, c);
+    page.area = new QVBoxLayout;
+    column->addLayout(page.area);
+    column->addStretch();
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    if (pages > 1) {
-        m_tabs = new QTabBar(this);
-        m_tabs->setObjectName(QStringLiteral("Tabs"));
-        m_tabs->setExpanding(false);
-        for (int p = 1; p <= pages; ++p)
-            m_tabs->addTab(pagePrefix + QString::number(p));
-        // The open editor belongs to the page it was opened on: stored
-        // before the grid shows the next one.
-        connect(m_tabs, &QTabBar::currentChanged, this, [this](int p) {
-            commitOpenEditors(m_grid);
-            m_model->setPage(p);
-            recordChanged();
+    connect(page.model, &ParameterTableModel::edited, this, [this] { recordChanged(); });
+    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { recordChanged(); });
+    grid->setCurrentIndex(page.model->index(0, 1));
+    return widget;
+}
+
+void ParameterForm::addControl(Page &page, std::size_t pageIndex, QVBoxLayout *layout, const ParameterControl &spec)
+{
+    Control control{spec};
+    // The edit runs on the page's model, so its messages and redraw follow
+    // the same path as a cell's.
+    const auto store = [this, pageIndex, index = page.controls.size()](const QVariant &entry) {
+        const Control &c = m_pages[pageIndex].controls[index];
+        if (!c.spec.commit)
+            return;
+        m_pages[pageIndex].model->runEdit(utf8ToQString(c.spec.title(language())),
+                                          [&](Work &w) { return c.spec.commit(w, entry); });
+        UpdateCells();
+        recordChanged();
+    };
+    if (spec.kind == ParameterControl::Kind::RadioGroup) {
+        auto *group = new QGroupBox(this);
+        group->setObjectName(spec.objectName);
+        auto *row = new QHBoxLayout(group);
+        control.buttons = new QButtonGroup(group);
+        const QStringList items = spec.items ? spec.items(Language::English) : QStringList();
+        for (int i = 0; i < items.size(); ++i) {
+            auto *button = new QRadioButton(group);
+            button->setObjectName(spec.objectName + QString::number(i));
+            control.buttons->addButton(button, i);
+            row->addWidget(button);
+        }
+        row->addStretch();
+        connect(control.buttons, &QButtonGroup::idClicked, this, [store](int id) { store(id); });
+        control.box = group;
+        layout->addWidget(group);
+    } else {
+        auto *row = new QHBoxLayout;
+        auto *caption = new QLabel(this);
+        QLineEdit *edit = spec.mask.empty() ? new QLineEdit(this) : new MaskedEdit(utf8ToQString(spec.mask), this);
+        edit->setObjectName(spec.objectName);
+        if (spec.mask.empty() && spec.maxLength > 0)
+            edit->setMaxLength(spec.maxLength);
+        connect(edit, &QLineEdit::editingFinished, this, [store, edit] {
+            if (edit->isModified() || qobject_cast<MaskedEdit *>(edit)) {
+                edit->setModified(false);
+                store(edit->text());
+            }
         });
-        layout->addWidget(m_tabs);
+        row->addWidget(caption);
+        row->addWidget(edit);
+        row->addStretch();
+        control.caption = caption;
+        control.edit = edit;
+        control.box = edit;
+        layout->addLayout(row);
     }
-    layout->addWidget(m_grid);
-    m_bottom = new QVBoxLayout;
-    layout->addLayout(m_bottom);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_done);
-    layout->addLayout(buttons);
+    page.controls.push_back(std::move(control));
+}
 
-    connect(m_model, &ParameterTableModel::edited, this, [this] { recordChanged(); });
-    installTextBoxKeys();
-    createUndoActions();
-    m_grid->setCurrentIndex(m_model->index(0, 1));
-    UpdateLanguage();
+void ParameterForm::updateControls()
+{
+    const Language lang = language();
+    for (Page &page : m_pages) {
+        for (Control &c : page.controls) {
+            if (c.buttons) {
+                static_cast<QGroupBox *>(c.box)->setTitle(utf8ToQString(c.spec.title(lang)));
+                const QStringList items = c.spec.items ? c.spec.items(lang) : QStringList();
+                const int current = c.spec.current ? c.spec.current(work()) : -1;
+                const QSignalBlocker blocker(c.buttons);
+                for (QAbstractButton *b : c.buttons->buttons()) {
+                    const int id = c.buttons->id(b);
+                    b->setText(id < items.size() ? items[id] : QString());
+                    b->setChecked(id == current);
+                }
+            } else if (c.edit) {
+                static_cast<QLabel *>(c.caption)->setText(utf8ToQString(c.spec.title(lang)));
+                if (c.edit->hasFocus())
+                    continue; // what is being typed stays
+                const QString text = c.spec.text ? c.spec.text(work()) : QString();
+                const QSignalBlocker blocker(c.edit);
+                if (auto *masked = qobject_cast<MaskedEdit *>(c.edit))
+                    masked->open(text);
+                else
+                    c.edit->setText(text);
+                c.edit->setModified(false);
+            }
+        }
+    }
 }
 
 ParameterForm::~ParameterForm()
@@ -132,21 +288,62 @@ ParameterForm::~ParameterForm()
     hide();
 }
 
-int ParameterForm::currentRecord() const
+int ParameterForm::currentPage() const
 {
-    const QModelIndex current = m_grid->currentIndex();
-    return current.isValid() ? m_model->recordOf(current) : 0;
+    return m_stack ? std::max(0, m_stack->currentIndex()) : 0;
 }
 
-int ParameterForm::page() const
+void ParameterForm::setCurrentPage(int page)
 {
-    return m_model->page();
+    if (m_tabs && page >= 0 && page < m_tabs->count())
+        m_tabs->setCurrentIndex(page);
+}
+
+void ParameterForm::showTab(int tab)
+{
+    if (m_stack)
+        m_stack->setCurrentIndex(tab);
+    else
+        firstModel()->setPage(tab);
+}
+
+int ParameterForm::currentRecord() const
+{
+    const QModelIndex current = grid()->currentIndex();
+    return current.isValid() ? current.row() + 1 : 0;
+}
+
+void ParameterForm::editorOpened(QWidget *editor)
+{
+    m_openEditor = editor;
+    if (m_tabs)
+        m_tabs->setEnabled(false);
+    connect(editor, &QObject::destroyed, this, [this] {
+        if (m_tabs && !m_openEditor)
+            m_tabs->setEnabled(true);
+    });
+    // A closed editor is hidden at once and deleted later: the tabs come
+    // back when it goes from view.
+    editor->installEventFilter(this);
+}
+
+bool ParameterForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Hide && watched == m_openEditor) {
+        m_openEditor.clear();
+        if (m_tabs)
+            m_tabs->setEnabled(true);
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void ParameterForm::UpdateCells()
 {
-    m_model->refresh();
-    m_grid->viewport()->update();
+    for (Page &page : m_pages) {
+        page.model->refresh();
+        page.grid->viewport()->update();
+    }
+    updateControls();
 }
 
 void ParameterForm::editWork(const QString &text, const std::function<void(Work &)> &edit)
@@ -164,6 +361,13 @@ void ParameterForm::UpdateLanguage()
     const Language lang = language();
     setWindowTitle(utf8ToQString(messageText(m_titleMessage, lang)));
     m_done->setText(utf8ToQString(messageText(24, lang)));
+    if (m_stack) {
+        for (int i = 0; i < pageCount(); ++i) {
+            const ParameterTableSpec &spec = model(i)->spec();
+            m_tabs->setTabText(i, spec.tabMessage >= 0 ? utf8ToQString(messageText(spec.tabMessage, lang))
+                                                       : utf8ToQString(spec.tab(lang)));
+        }
+    }
     UpdateCells();
 }
 
@@ -175,6 +379,10 @@ void ParameterForm::DoneButtonClick()
 void ParameterForm::done(int result)
 {
     commitOpenEditors(this);
+    if (m_onClose && m_context.dialogs) {
+        for (const EditMessage &m : m_onClose(work()))
+            m_context.dialogs->ShowLadderMessageText(m.text(m_context.dialogs->language()), m.kind, BtnOk, 2);
+    }
     QDialog::done(result);
 }
 

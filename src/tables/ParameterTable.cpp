@@ -7,6 +7,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 namespace px3 {
 
@@ -17,8 +19,36 @@ namespace {
 const QColor FixedShade(0xE0, 0xE0, 0xE0);
 const QColor OddShade(0xF0, 0xF0, 0xF0);
 const QColor EvenShade(0xF8, 0xF8, 0xF8);
+const QColor MarkedShade(Qt::red);
+
+QColor qColour(CellColour c)
+{
+    switch (c) {
+    case CellColour::Red:
+        return Qt::red;
+    case CellColour::Blue:
+        return Qt::blue;
+    case CellColour::Magenta:
+        return Qt::magenta;
+    case CellColour::Grey:
+        return Qt::gray;
+    case CellColour::Silver:
+        return QColor(0xC0, 0xC0, 0xC0);
+    case CellColour::White:
+        return Qt::white;
+    case CellColour::Black:
+        break;
+    }
+    return Qt::black;
+}
 
 } // namespace
+
+void ParameterTableSpec::columnsOutOfOrder()
+{
+    std::fprintf(stderr, "px3: a parameter table's columns do not follow its Column enum\n");
+    std::abort();
+}
 
 ParameterColumn nameColumn(Bilingual header, int width, const QString &prefix)
 {
@@ -74,21 +104,22 @@ QVariant ParameterTableModel::data(const QModelIndex &index, int role) const
     const ParameterColumn &c = column(index.column());
     const int n = recordOf(index);
     const Work &w = work();
+    const bool marked = m_spec.rowMarked && index.column() > 0 && m_spec.rowMarked(w, n);
     switch (role) {
     case Qt::DisplayRole:
         return c.text ? c.text(w, n, language()) : QString();
     case Qt::ForegroundRole:
-        if (c.dimmed && c.dimmed(w, n))
-            return QBrush(QColor(0xC0, 0xC0, 0xC0));
-        return QBrush(c.nonDefault && c.nonDefault(w, n) ? QColor(Qt::red) : QColor(Qt::black));
+        if (marked)
+            return QBrush(Qt::white);
+        return QBrush(qColour(c.colour ? c.colour(w, n) : CellColour::Black));
     case Qt::BackgroundRole:
         if (index.column() == 0)
             return QBrush(FixedShade);
+        if (marked)
+            return QBrush(MarkedShade);
         return QBrush(index.row() % 2 == 0 ? OddShade : EvenShade);
     case EditorRole:
         return int(editorAt(index));
-    case NonDefaultRole:
-        return c.nonDefault && c.nonDefault(w, n);
     case MaskRole:
         return c.mask ? utf8ToQString(c.mask(w, n)) : QString();
     case EditTextRole:
@@ -96,7 +127,7 @@ QVariant ParameterTableModel::data(const QModelIndex &index, int role) const
     case MaxLengthRole:
         return c.maxLength;
     case ItemsRole:
-        return c.items ? c.items(language()) : QStringList();
+        return c.items ? c.items(w, n, language()) : QStringList();
     case CurrentItemRole:
         return c.current ? c.current(w, n) : -1;
     default:
@@ -133,32 +164,39 @@ bool ParameterTableModel::setData(const QModelIndex &index, const QVariant &valu
         return false;
     const ParameterColumn &c = column(index.column());
     const int n = recordOf(index);
-
-    EditResult result;
-    const auto edit = [&](Work &w) { result = c.commit(w, n, value); };
-    if (m_context.runEdit) {
-        const QString name = column(0).text ? column(0).text(work(), n, language()) : QString::number(n);
-        m_context.runEdit(name + QLatin1Char(' ') + utf8ToQString(c.header(language())), edit);
-    } else {
-        edit(m_context.document->work());
-    }
-
-    refresh();
-    if (result.stored)
+    const QString name = column(0).text ? column(0).text(work(), n, language()) : QString::number(n);
+    const bool stored = runEdit(name + QLatin1Char(' ') + utf8ToQString(c.header(language())),
+                                [&](Work &w) { return c.commit(w, n, value); });
+    if (stored)
         emit edited(n);
-    // Shown once the editor has closed: a modal message taking the focus
-    // from a still open editor would make it commit a second time.
-    if (result.message)
-        QTimer::singleShot(0, this, [this, message = *result.message] { showMessage(message); });
-    return result.stored;
+    return stored;
 }
 
-void ParameterTableModel::showMessage(const EditMessage &message)
+bool ParameterTableModel::runEdit(const QString &name, const std::function<EditResult(Work &)> &edit)
 {
-    if (!m_context.dialogs)
-        return;
-    for (int i = 0; i < message.repeat; ++i)
-        m_context.dialogs->ShowLadderMessageText(message.text(m_context.dialogs->language()), message.kind, BtnOk, 2);
+    EditResult result;
+    const auto step = [&](Work &w) { result = edit(w); };
+    if (m_context.runEdit)
+        m_context.runEdit(name, step);
+    else
+        step(m_context.document->work());
+    refresh();
+
+    std::vector<EditMessage> messages;
+    if (result.message)
+        messages.push_back(*result.message);
+    messages.insert(messages.end(), result.further.begin(), result.further.end());
+    // Shown once the editor has closed, one after the other: a modal
+    // message taking the focus from a still open editor would make it
+    // commit a second time.
+    if (!messages.empty() && m_context.dialogs) {
+        QTimer::singleShot(0, this, [dialogs = m_context.dialogs, messages] {
+            for (const EditMessage &m : messages)
+                for (int i = 0; i < m.repeat; ++i)
+                    dialogs->ShowLadderMessageText(m.text(dialogs->language()), m.kind, BtnOk, 2);
+        });
+    }
+    return result.stored;
 }
 
 void ParameterTableModel::setPage(int page)

@@ -1,24 +1,46 @@
 #pragma once
 
 // The pattern every parameter window follows: a table of the work described
-// column by column (bilingual header, width, how a cell is shown, how a
-// double click edits it and what leaving the editor stores), and one model
-// that serves any such description to a grid. The rules themselves live in
-// the core (model/*Rules.h); a column only names which rule it shows.
+// column by column (bilingual header, width, how a cell is shown and
+// coloured, how a double click edits it and what leaving the editor
+// stores), and one model that serves any such description to a grid. The
+// rules themselves live in the core (model/*Rules.h); a column only names
+// which rule it shows. A window is one such table, or several on pages.
 //
-// Declaring the next table window takes its table description and a ParameterForm
-// subclass that passes it on (CounterForms.cpp holds three short ones):
+// A one-grid window (CounterForms.cpp holds three short ones): the Column
+// enum of the form names the columns, and setColumns checks that the list
+// follows it, so the two cannot drift apart:
 //
-//     const auto keyAt = [](auto &w, int n) -> auto & { return w.keys[slotOf(n, KeyCount)]; };
-//     ParameterTableSpec table{KeyCount, {}};
-//     table.columns = {
-//         nameColumn({"No", "No"}, 40, QStringLiteral("Key")),
-//         ParameterColumn{.header = {"FtON", "FtON"}, .width = 40, .editor = CellEditor::Masked,
-//                         .text = ..., .nonDefault = ..., .mask = ..., .editText = ..., .commit = ...},
-//         ladderCommentColumn(keyAt), lcColumn(keyAt), commentColumn(keyAt, 280)};
+//     enum Column { No, Preset, LadderComment, LC, Comment, ColumnCount };
+//     ParameterTableSpec table{.rowCount = KeyCount};
+//     table.setColumns<Column>({
+//         {No, nameColumn({"No", "No"}, 40, QStringLiteral("Key"))},
+//         {Preset, ParameterColumn{.header = {"Preset", "Preset"}, .width = 55, .editor = CellEditor::Masked,
+//                                  .text = ..., .colour = ..., .mask = ..., .editText = ..., .commit = ...}},
+//         {LadderComment, ladderCommentColumn(keyAt)}, {LC, lcColumn(keyAt)}, {Comment, commentColumn(keyAt, 280)},
+//     });
 //
-// then a line in ParameterWindows.cpp ties it to its Parameters menu item.
-// A column's text, nonDefault and commit call the table's core rules.
+// A paged window hands ParameterForm one table per tab. A page showing one
+// of several alike things (a state machine, an alarm, a screen, a menu
+// level) is built by a function of that index, so every column function
+// knows which one it serves:
+//
+//     ParameterTableSpec machinePage(int m) // m: 0 for A, 1 for B
+//     {
+//         const auto stateAt = [m](auto &w, int n) -> auto & { return w.stateMachines[m].states[n - 1]; };
+//         ParameterTableSpec page{.rowCount = 48, .tab = {"A Table", "A Tablosu"}, .gridName = ..., .index = m};
+//         page.setColumns<MachineColumn>({...});
+//         page.controls = {ParameterControl{.kind = ParameterControl::Kind::RadioGroup, ...}};
+//         return page;
+//     }
+//     MachineForm::MachineForm(const TableContext &c, QWidget *parent)
+//         : ParameterForm(c, {machinePage(0), machinePage(1)}, titleMessage, QStringLiteral("MachineForm"), parent)
+//
+// Under each grid sit the page's controls (radio groups, edit boxes), whose
+// changes are undo steps like cell edits; pageArea(i) takes whatever else a
+// page explains (a condition line). A window's closing hook (onClose) may
+// show messages; the window closes all the same. Then a line in
+// ParameterWindows.cpp ties the window to its Parameters menu item.
 
 #include "model/Cp1254.h"
 #include "model/ParameterRules.h"
@@ -30,7 +52,9 @@
 #include <QVariant>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QUndoStack;
@@ -56,14 +80,14 @@ struct ParameterColumn
     CellEditor editor = CellEditor::None;
     // The cell as the grid shows it.
     std::function<QString(const Work &, int n, Language)> text = {};
-    // Drawn in red: the value differs from its default.
-    std::function<bool(const Work &, int n)> nonDefault = {};
-    // Drawn in silver: the value does not act now (an alarm time switched off).
-    std::function<bool(const Work &, int n)> dimmed = {};
+    // The colour of its text (red for a value that differs from its
+    // default, and so on); black when not given.
+    std::function<CellColour(const Work &, int n)> colour = {};
     // Whether a double click opens the editor now; always when not given.
     std::function<bool(const Work &, int n)> editable = {};
-    // List: the choices, and the index of the current one.
-    std::function<QStringList(Language)> items = {};
+    // List: the choices (they may depend on the row), and the index of the
+    // current one.
+    std::function<QStringList(const Work &, int n, Language)> items = {};
     std::function<int(const Work &, int n)> current = {};
     // Masked: the edit mask, as "!99:99;0;0".
     std::function<std::string(const Work &, int n)> mask = {};
@@ -71,25 +95,71 @@ struct ParameterColumn
     std::function<QString(const Work &, int n)> editText = {};
     // Text: the most characters the box takes.
     int maxLength = 0;
-    // Text: what the box shows for what was typed, at every keystroke, when
-    // leaving it stores a normalized form (a password is padded and
-    // upper-cased as it is typed).
-    std::function<QString(const QString &typed)> shownWhileTyping = {};
     // Stores an entry: the box's text (Masked, Text), the chosen index
     // (List) or nothing (Toggle). Runs inside one undo step.
     std::function<EditResult(Work &, int n, const QVariant &entry)> commit = {};
 };
 
+// A control under a grid that edits one value of the work: a group of radio
+// buttons, or an edit box (masked when given a mask). A change is one undo
+// step, named by the control's title.
+struct ParameterControl
+{
+    enum class Kind { RadioGroup, EditBox };
+    Kind kind = Kind::RadioGroup;
+    QString objectName;
+    Bilingual title;
+    // RadioGroup: the buttons, and the index of the checked one.
+    std::function<QStringList(Language)> items = {};
+    std::function<int(const Work &)> current = {};
+    // EditBox: the text it shows, an edit mask ("!999;0;0") or else the
+    // most characters it takes.
+    std::function<QString(const Work &)> text = {};
+    std::string mask;
+    int maxLength = 0;
+    // Stores the chosen index (RadioGroup) or the box's text (EditBox).
+    std::function<EditResult(Work &, const QVariant &entry)> commit = {};
+};
+
 struct ParameterTableSpec
 {
     int rowCount = 0;
-    std::vector<ParameterColumn> columns; // column 0 names the records
-    // Pages: the grid shows rowCount records of one page at a time, chosen by
-    // a tab named pagePrefix + page number (1-based). Row r of page p is
-    // record p * rowCount + r + 1 to the columns, so the records of every
-    // page are numbered through.
+    std::vector<ParameterColumn> columns = {}; // column 0 names the records
+    // On a page: the tab's caption, an entry of the message table when
+    // tabMessage is not -1.
+    Bilingual tab = {};
+    int tabMessage = -1;
+    // The grid's object name (TimerStringGrid).
+    QString gridName = {};
+    // Which machine, alarm, screen or level the page shows; the column
+    // functions were built for it.
+    int index = 0;
+    // Rows drawn on red with white text (an inconsistent comparator row).
+    std::function<bool(const Work &, int n)> rowMarked = {};
+    // Under the grid.
+    std::vector<ParameterControl> controls = {};
+    // One grid repeated per alarm: it shows rowCount records of one page at a
+    // time, chosen by a tab named pagePrefix + page number (1-based). Row r
+    // of page p is record p * rowCount + r + 1 to the columns, so the records
+    // of every page are numbered through.
     int pageCount = 1;
     QString pagePrefix = {};
+
+    // The columns in the order of the form's Column enum, which ends with
+    // ColumnCount; a list out of that order or short of it stops the program
+    // (any test that opens the window finds it).
+    template <typename Column> void setColumns(std::initializer_list<std::pair<Column, ParameterColumn>> list)
+    {
+        columns.clear();
+        for (const auto &[c, column] : list) {
+            if (std::size_t(c) != columns.size())
+                columnsOutOfOrder();
+            columns.push_back(column);
+        }
+        if (columns.size() != std::size_t(Column::ColumnCount))
+            columnsOutOfOrder();
+    }
+    [[noreturn]] static void columnsOutOfOrder();
 };
 
 // What a window needs of the main window.
@@ -115,8 +185,7 @@ inline QString utf8ToQString(std::string_view s)
 // "Tmr1".."Tmr32": the record names.
 ParameterColumn nameColumn(Bilingual header, int width, const QString &prefix);
 
-template<typename At>
-ParameterColumn ladderCommentColumn(At at, int width = 110)
+template <typename At> ParameterColumn ladderCommentColumn(At at, int width = 110)
 {
     return {
         .header = {"Ladder Comment (LC)", "Çizim Açıklaması (ÇA)"},
@@ -125,29 +194,25 @@ ParameterColumn ladderCommentColumn(At at, int width = 110)
         .text = [at](const Work &w, int n, Language) { return utf8ToQString(cp1254ToUtf8(at(w, n).LadderComment())); },
         .editText = [at](const Work &w, int n) { return utf8ToQString(cp1254ToUtf8(at(w, n).LadderComment())); },
         .maxLength = int(LadderCommentCapacity),
-        .commit = [at](Work &w, int n, const QVariant &entry) {
-            return enterLadderComment(at(w, n), entry.toString().toStdString());
-        },
+        .commit = [at](Work &w, int n,
+                       const QVariant &entry) { return enterLadderComment(at(w, n), entry.toString().toStdString()); },
     };
 }
 
-template<typename At>
-ParameterColumn lcColumn(At at, int width = 25)
+template <typename At> ParameterColumn lcColumn(At at, int width = 25)
 {
     return {
         .header = {"LC", "ÇA"},
         .width = width,
         .editor = CellEditor::Toggle,
-        .text = [at](const Work &w, int n, Language l) {
-            return utf8ToQString(yesNoText(ladderCommentShown(at(w, n)), l));
-        },
-        .nonDefault = [at](const Work &w, int n) { return ladderCommentShown(at(w, n)); },
+        .text
+        = [at](const Work &w, int n, Language l) { return utf8ToQString(yesNoText(ladderCommentShown(at(w, n)), l)); },
+        .colour = [at](const Work &w, int n) { return redWhen(ladderCommentShown(at(w, n))); },
         .commit = [at](Work &w, int n, const QVariant &) { return toggleLadderCommentShown(at(w, n)); },
     };
 }
 
-template<typename At>
-ParameterColumn commentColumn(At at, int width)
+template <typename At> ParameterColumn commentColumn(At at, int width)
 {
     return {
         .header = {"Comment", "Notlar"},
@@ -170,7 +235,6 @@ class ParameterTableModel : public QAbstractTableModel
 public:
     enum Role {
         EditorRole = Qt::UserRole + 1, // CellEditor, as int; None when the cell cannot be edited now
-        NonDefaultRole,                // bool
         MaskRole,                      // QString, the edit mask
         EditTextRole,                  // QString
         MaxLengthRole,                 // int
@@ -190,7 +254,7 @@ public:
 
     const ParameterColumn &column(int c) const { return m_spec.columns[std::size_t(c)]; }
     const ParameterTableSpec &spec() const { return m_spec; }
-    // The page shown (0-based) and the record a row of it holds.
+    // The page of a repeated grid shown (0-based) and the record a row of it holds.
     int page() const { return m_page; }
     void setPage(int page);
     int recordOf(const QModelIndex &index) const { return m_page * m_spec.rowCount + index.row() + 1; }
@@ -201,13 +265,16 @@ public:
     // entry that moved other cells (a new unit resets six).
     void refresh();
 
+    // Runs an edit as one undo step called `name`, redraws, and shows the
+    // messages it gave once the editor has closed. True when it stored.
+    bool runEdit(const QString &name, const std::function<EditResult(Work &)> &edit);
+
 signals:
     // Record n (1-based) was stored to.
     void edited(int n);
 
 private:
     CellEditor editorAt(const QModelIndex &index) const;
-    void showMessage(const EditMessage &message);
 
     TableContext m_context;
     ParameterTableSpec m_spec;

@@ -22,7 +22,7 @@ ParameterColumn field(Bilingual header, int width, TimerField f, CellEditor edit
 {
     ParameterColumn c{.header = header, .width = width, .editor = editor};
     c.text = [f](const Work &w, int n, Language l) { return utf8ToQString(timerCellText(timerAt(w, n), f, l)); };
-    c.nonDefault = [f](const Work &w, int n) { return timerFieldNonDefault(timerAt(w, n), f); };
+    c.colour = [f](const Work &w, int n) { return redWhen(timerFieldNonDefault(timerAt(w, n), f)); };
     return c;
 }
 
@@ -46,16 +46,15 @@ ParameterColumn timeColumn(Bilingual header, TimerField f)
 ParameterTableSpec TimerForm::tableSpec()
 {
     ParameterColumn function = field({"Function", "Fonksiyon"}, 200, TimerField::Function, CellEditor::List);
-    function.items = [](Language l) {
+    function.items = [](const Work &, int, Language l) {
         QStringList names;
         for (int m = 0; m < TimerModeCount; ++m)
             names << utf8ToQString(timerModeName(m, l));
         return names;
     };
     function.current = [](const Work &w, int n) { return timerAt(w, n).Function(); };
-    function.commit = [](Work &w, int n, const QVariant &entry) {
-        return chooseTimerMode(timerAt(w, n), entry.toInt());
-    };
+    function.commit
+        = [](Work &w, int n, const QVariant &entry) { return chooseTimerMode(timerAt(w, n), entry.toInt()); };
 
     ParameterColumn retentive = field({"Retentive", "Rezerv"}, 50, TimerField::Retentive, CellEditor::Toggle);
     retentive.commit = [](Work &w, int n, const QVariant &) {
@@ -65,7 +64,7 @@ ParameterTableSpec TimerForm::tableSpec()
     };
 
     ParameterColumn unit = field({"Unit", "Birim"}, 60, TimerField::Unit, CellEditor::List);
-    unit.items = [](Language l) {
+    unit.items = [](const Work &, int, Language l) {
         QStringList names;
         for (int u = 0; u < TimeUnitCount; ++u)
             names << utf8ToQString(timeUnitName(u, l));
@@ -74,22 +73,22 @@ ParameterTableSpec TimerForm::tableSpec()
     unit.current = [](const Work &w, int n) { return timerAt(w, n).Unit(); };
     unit.commit = [](Work &w, int n, const QVariant &entry) { return chooseTimerUnit(timerAt(w, n), entry.toInt()); };
 
-    ParameterTableSpec table{TimerCount, {}};
-    table.columns = {
-        nameColumn({"No", "No"}, 35, QStringLiteral("Tmr")),
-        function,
-        retentive,
-        timeColumn({"tA", "tA"}, TimerField::TA),
-        timeColumn({"tB", "tB"}, TimerField::TB),
-        unit,
-        timeColumn({"tA.Min.", "tA.Min."}, TimerField::TAMin),
-        timeColumn({"tA.Max.", "tA.Mak."}, TimerField::TAMax),
-        timeColumn({"tB.Min.", "tB.Min."}, TimerField::TBMin),
-        timeColumn({"tB.Max.", "tB.Mak."}, TimerField::TBMax),
-        ladderCommentColumn(timerAt),
-        lcColumn(timerAt),
-        commentColumn(timerAt, 247),
-    };
+    ParameterTableSpec table{.rowCount = TimerCount};
+    table.setColumns<Column>({
+        {No, nameColumn({"No", "No"}, 35, QStringLiteral("Tmr"))},
+        {Function, function},
+        {Retentive, retentive},
+        {TA, timeColumn({"tA", "tA"}, TimerField::TA)},
+        {TB, timeColumn({"tB", "tB"}, TimerField::TB)},
+        {Unit, unit},
+        {TAMin, timeColumn({"tA.Min.", "tA.Min."}, TimerField::TAMin)},
+        {TAMax, timeColumn({"tA.Max.", "tA.Mak."}, TimerField::TAMax)},
+        {TBMin, timeColumn({"tB.Min.", "tB.Min."}, TimerField::TBMin)},
+        {TBMax, timeColumn({"tB.Max.", "tB.Mak."}, TimerField::TBMax)},
+        {LadderComment, ladderCommentColumn(timerAt)},
+        {LC, lcColumn(timerAt)},
+        {Comment, commentColumn(timerAt, 247)},
+    });
     return table;
 }
 
@@ -119,7 +118,6 @@ TimerForm::TimerForm(const TableContext &context, QWidget *parent)
     row->addWidget(m_diagram);
     bottomArea()->addLayout(row);
 
-    connect(grid()->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { recordChanged(); });
     UpdateLanguage();
 }
 

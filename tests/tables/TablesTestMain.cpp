@@ -12,6 +12,7 @@
 #include <cstdio>
 
 int runParameterWindowsTest(int argc, char **argv);
+int runParameterPagesTest(int argc, char **argv);
 
 
 int main(int argc, char **argv)
@@ -19,6 +20,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     ModalWatchdog watchdog;
-    const int failures = runParameterWindowsTest(argc, argv);
+    int failures = runParameterWindowsTest(argc, argv);
+    failures += runParameterPagesTest(argc, argv);
     return failures == 0 && !watchdog.fired() ? 0 : 1;
 }
