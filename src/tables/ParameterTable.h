@@ -95,6 +95,10 @@ struct ParameterColumn
     std::function<QString(const Work &, int n)> editText = {};
     // Text: the most characters the box takes.
     int maxLength = 0;
+    // Text: what the box shows for what was typed, at every keystroke, when
+    // leaving it stores a normalized form (a password is padded and
+    // upper-cased as it is typed).
+    std::function<QString(const QString &typed)> shownWhileTyping = {};
     // Stores an entry: the box's text (Masked, Text), the chosen index
     // (List) or nothing (Toggle). Runs inside one undo step.
     std::function<EditResult(Work &, int n, const QVariant &entry)> commit = {};
