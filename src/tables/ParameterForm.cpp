@@ -318,10 +318,6 @@ void ParameterForm::editorOpened(QWidget *editor)
     m_openEditor = editor;
     if (m_tabs)
         m_tabs->setEnabled(false);
-    connect(editor, &QObject::destroyed, this, [this] {
-        if (m_tabs && !m_openEditor)
-            m_tabs->setEnabled(true);
-    });
     // A closed editor is hidden at once and deleted later: the tabs come
     // back when it goes from view.
     editor->installEventFilter(this);

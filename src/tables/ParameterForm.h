@@ -13,6 +13,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QTabBar>
 
 #include <vector>
 
@@ -21,7 +22,7 @@ class QButtonGroup;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
-class QTabBar;
+
 class QTableView;
 class QVBoxLayout;
 
@@ -129,7 +130,7 @@ private:
     TableContext m_context;
     int m_titleMessage;
     std::vector<Page> m_pages;
-    QTabBar *m_tabs = nullptr;
+    QPointer<QTabBar> m_tabs;
     QStackedWidget *m_stack = nullptr; // pages of different grids
     QVBoxLayout *m_bottom = nullptr;
     QPushButton *m_done = nullptr;
