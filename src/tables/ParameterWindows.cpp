@@ -1,6 +1,7 @@
 #include "ParameterWindows.h"
 
 #include "AlarmForms.h"
+#include "AnalogInputForm.h"
 #include "CounterForms.h"
 #include "IoForms.h"
 #include "TimerForm.h"
@@ -37,6 +38,7 @@ constexpr std::array Windows = {
     WindowEntry{"TimerTicksMenuItem", &make<TimerTickForm>},
     WindowEntry{"CountersMenuItem", &make<CounterForm>},
     WindowEntry{"FastInputScalerMenuItem", &make<FastInputScalerForm>},
+    WindowEntry{"_0_10V_AnalogInputsMenuItem", &make<AnalogInputForm>},
 };
 
 const WindowEntry *find(std::string_view menuItem)

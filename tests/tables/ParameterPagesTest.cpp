@@ -7,9 +7,11 @@
 #include "TableDriver.h"
 
 #include "model/CounterRules.h"
+#include "tables/AnalogInputForm.h"
 #include "tables/ParameterDelegate.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QButtonGroup>
 #include <QRadioButton>
 #include <QTabBar>
@@ -169,6 +171,7 @@ private slots:
     void controlsAreUndoSteps();
     void closingHookWarnsAndCloses();
     void columnsFollowTheirEnum();
+    void analogInputWindow();
 };
 
 void ParameterPagesTest::pagesAreRememberedAndLockWhileEditing()
@@ -336,6 +339,43 @@ void ParameterPagesTest::columnsFollowTheirEnum()
     const ParameterTableSpec page = PagedForm::typePage();
     QCOMPARE(int(page.columns.size()), int(PagedForm::ColumnCount));
     QCOMPARE(utf8ToQString(page.columns[PagedForm::MinSet].header(Language::English)), QStringLiteral("Min.SET"));
+}
+
+void ParameterPagesTest::analogInputWindow()
+{
+    Editor editor;
+    auto *action = editor.window->findChild<QAction *>(QStringLiteral("_0_10V_AnalogInputsMenuItem"));
+    QVERIFY(action);
+    QVERIFY(action->isEnabled());
+    QCOMPARE(action->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
+
+    AnalogInputForm form(editor.context(), editor.window.get());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.windowTitle(), turkish(166));
+    QCOMPARE(cellText(form, 4, AnalogInputForm::No), QStringLiteral("An10VIn4"));
+    QCOMPARE(cellText(form, 1, AnalogInputForm::Samples), QStringLiteral("8"));
+
+    // A signed entry through the real box: the minus sign is kept.
+    auto *box = openEditor<MaskedEdit>(form, 2, AnalogInputForm::Reading0V, "MaskEditor");
+    QVERIFY(box);
+    QTest::keyClicks(box, QStringLiteral("-100"));
+    QCOMPARE(box->text(), QStringLiteral("-100"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(editor.work().analogInputs[1].Reading0V(), -100);
+    QCOMPARE(cellText(form, 2, AnalogInputForm::Reading0V), QStringLiteral("-100"));
+    {
+        auto answer = answerMessageWithButton(true);
+        QVERIFY(typeInto(form, 2, AnalogInputForm::Reading10V, QStringLiteral("1001")));
+        QTRY_VERIFY(answer->shown);
+        QCOMPARE(answer->text, QStringLiteral("Geçerli aralık: -999...1000. Yeni bir değer girin..."));
+    }
+    QCOMPARE(editor.work().analogInputs[1].Reading10V(), 1000);
+    QVERIFY(choose(form, 2, AnalogInputForm::LcdFormat, 2));
+    QCOMPARE(editor.work().analogInputs[1].LcdFormat(), 2);
+    QCOMPARE(cellText(form, 2, AnalogInputForm::LcdFormat), QStringLiteral("# . ##"));
+    QCOMPARE(editor.stack().count(), 2);
 }
 
 int runParameterPagesTest(int argc, char **argv)
