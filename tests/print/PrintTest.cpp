@@ -324,6 +324,12 @@ private slots:
         QVERIFY(pdf::text(out, 1).contains(QStringLiteral("Fifth alarm, channel two")));
         QVERIFY(pdf::text(out, 1).contains(QStringLiteral("07:30")));
         QVERIFY(pdf::text(out, 2).contains(QStringLiteral("Eighth yearly alarm")));
+
+        // The tab the user left a window on is still the one it opens on.
+        const TableContext context{&doc};
+        createParameterWindow("WeeklyAlarmsMenuItem", context, nullptr)->tabs()->setCurrentIndex(3);
+        printPdf(doc, path(QStringLiteral("alarms-again.pdf")), {sections({21}), 1, 256});
+        QCOMPARE(createParameterWindow("WeeklyAlarmsMenuItem", context, nullptr)->tabs()->currentIndex(), 3);
     }
 
     // The contact and coil of line 1 on the page match the pictures of the
