@@ -10,6 +10,7 @@
 #include "editor/WorkEditCommand.h"
 #include "model/TimerRules.h"
 #include "tables/AlarmForms.h"
+#include "tables/AnalogInputForm.h"
 #include "tables/CounterForms.h"
 #include "tables/IoForms.h"
 #include "tables/TimerForm.h"
@@ -209,6 +210,16 @@ int main(int argc, char *argv[])
             form.tabs()->setCurrentIndex(flag);
             form.show();
             failures += !grabWindow(form, dir + QStringLiteral("/yearly-alarms-window-%1.png").arg(QLatin1String(name)));
+        }
+        {
+            Work &work = w.document().work();
+            work.analogInputs[0].setReading0V(-100);
+            work.analogInputs[0].setReading10V(300);
+            work.analogInputs[1].setLcdFormat(1);
+            work.analogInputs[1].setComment(utf8ToCp1254("Basınç, 0-10 bar"));
+            AnalogInputForm form(context, &w);
+            form.show();
+            failures += !grabWindow(form, dir + QStringLiteral("/analog-input-window-%1.png").arg(QLatin1String(name)));
         }
     }
     // Every mode's diagram on one sheet, drawn straight into an image.
