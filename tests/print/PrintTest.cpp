@@ -238,6 +238,7 @@ private slots:
         QTest::newRow("system flags") << 17 << QStringLiteral("SystemFlagsMenuItem") << false;
         QTest::newRow("password flags") << 19 << QStringLiteral("PswdMenuItem") << false;
         QTest::newRow("configuration flags") << 20 << QStringLiteral("CfgFlgMenuItem") << false;
+        QTest::newRow("analog inputs") << 14 << QStringLiteral("_0_10V_AnalogInputsMenuItem") << false;
         QTest::newRow("timer ticks") << 5 << QStringLiteral("TimerTicksMenuItem") << false;
         QTest::newRow("counters") << 6 << QStringLiteral("CountersMenuItem") << false;
         QTest::newRow("fast counters") << 8 << QStringLiteral("FastInputScalerMenuItem") << false;
