@@ -2,6 +2,7 @@
 
 #include "AlarmForms.h"
 #include "AnalogInputForm.h"
+#include "CounterComparatorForm.h"
 #include "CounterForms.h"
 #include "IoForms.h"
 #include "TimerForm.h"
@@ -39,6 +40,7 @@ constexpr std::array Windows = {
     WindowEntry{"CountersMenuItem", &make<CounterForm>},
     WindowEntry{"FastInputScalerMenuItem", &make<FastInputScalerForm>},
     WindowEntry{"_0_10V_AnalogInputsMenuItem", &make<AnalogInputForm>},
+    WindowEntry{"CounterComparatorsMenuItem", &make<CounterComparatorForm>},
 };
 
 const WindowEntry *find(std::string_view menuItem)

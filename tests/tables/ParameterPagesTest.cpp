@@ -8,11 +8,13 @@
 
 #include "model/CounterRules.h"
 #include "tables/AnalogInputForm.h"
+#include "tables/CounterComparatorForm.h"
 #include "tables/ParameterDelegate.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QButtonGroup>
+#include <QLabel>
 #include <QRadioButton>
 #include <QTabBar>
 
@@ -172,6 +174,7 @@ private slots:
     void closingHookWarnsAndCloses();
     void columnsFollowTheirEnum();
     void analogInputWindow();
+    void counterComparatorWindow();
 };
 
 void ParameterPagesTest::pagesAreRememberedAndLockWhileEditing()
@@ -376,6 +379,48 @@ void ParameterPagesTest::analogInputWindow()
     QCOMPARE(editor.work().analogInputs[1].LcdFormat(), 2);
     QCOMPARE(cellText(form, 2, AnalogInputForm::LcdFormat), QStringLiteral("# . ##"));
     QCOMPARE(editor.stack().count(), 2);
+}
+
+void ParameterPagesTest::counterComparatorWindow()
+{
+    Editor editor;
+    auto *action = editor.window->findChild<QAction *>(QStringLiteral("CounterComparatorsMenuItem"));
+    QVERIFY(action && action->isEnabled());
+    QCOMPARE(action->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
+
+    CounterComparatorForm form(editor.context(), editor.window.get());
+    form.setCurrentPage(0);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.windowTitle(), turkish(149));
+    QCOMPARE(form.tabs()->tabText(1), turkish(152));
+
+    // A signed offset through the real box, and the condition line follows.
+    auto *box = openEditor<MaskedEdit>(form, 3, CounterComparatorForm::Offset, "MaskEditor");
+    QVERIFY(box);
+    QTest::keyClicks(box, QStringLiteral("-20"));
+    QCOMPARE(box->text(), QStringLiteral("-0020"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(editor.work().counterComparators[2].Offset(), -20);
+    QCOMPARE(cell(form, 3, CounterComparatorForm::Offset).data(Qt::ForegroundRole).value<QBrush>().color(),
+             QColor(Qt::blue));
+    QVERIFY(choose(form, 3, CounterComparatorForm::ParamANo, 4));
+    QVERIFY(choose(form, 3, CounterComparatorForm::Operator, 1));
+    QVERIFY(choose(form, 3, CounterComparatorForm::ParameterB, 1));
+    QCOMPARE(form.conditionLabel()->text(), QStringLiteral("CntCmp3 = ON, eğer;   (Cnt5 - 20) >= (CntPrst1)"));
+
+    // The presets page: Min.SET above the preset raises it with 72.
+    form.setCurrentPage(1);
+    {
+        auto answer = answerMessageWithButton(true);
+        QVERIFY(typeInto(form, 1, int(CounterComparatorForm::PresetColumn::MinSet), QStringLiteral("20")));
+        QTRY_VERIFY(answer->shown);
+        QCOMPARE(answer->text, turkish(72));
+    }
+    QCOMPARE(editor.work().counterComparators[0].Preset(), 20);
+    QCOMPARE(editor.stack().count(), 5);
+    form.setCurrentPage(0);
 }
 
 int runParameterPagesTest(int argc, char **argv)
