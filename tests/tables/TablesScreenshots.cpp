@@ -11,6 +11,7 @@
 #include "model/TimerRules.h"
 #include "tables/AlarmForms.h"
 #include "tables/AnalogInputForm.h"
+#include "tables/CounterComparatorForm.h"
 #include "tables/CounterForms.h"
 #include "tables/IoForms.h"
 #include "tables/TimerForm.h"
@@ -220,6 +221,22 @@ int main(int argc, char *argv[])
             AnalogInputForm form(context, &w);
             form.show();
             failures += !grabWindow(form, dir + QStringLiteral("/analog-input-window-%1.png").arg(QLatin1String(name)));
+        }
+        {
+            CounterComparatorRecord &c = w.document().work().counterComparators[2];
+            c.setParamANo(5);
+            c.setOffset(-20);
+            c.setOperator(OpGreaterEqual);
+            c.setParameterB(CntCmpCntPrst);
+            c.setParamBNo(5);
+            w.document().work().counterComparators[0].setParameterA(CntCmpPrst);
+            w.document().work().counterComparators[1].setOffset(15);
+            w.document().work().counterComparators[1].setOperator(OpLess);
+            CounterComparatorForm form(context, &w);
+            form.setCurrentPage(0);
+            form.grid()->setCurrentIndex(form.model()->index(2, CounterComparatorForm::Offset));
+            form.show();
+            failures += !grabWindow(form, dir + QStringLiteral("/counter-comparator-window-%1.png").arg(QLatin1String(name)));
         }
     }
     // Every mode's diagram on one sheet, drawn straight into an image.
