@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 #include <ostream>
 #include <streambuf>
 
@@ -80,5 +81,69 @@ void BM_SimulatedHour(benchmark::State &state)
     }
 }
 BENCHMARK(BM_SimulatedHour)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Days of simulated time with the clock running, through the script
+// interpreter with a timing diagram: a work of weekly and yearly alarms and
+// timers they start, ticked one by one. The argument is the number of days;
+// 365 is the year of a yearly schedule.
+std::unique_ptr<px3::Work> alarmWork()
+{
+    using namespace px3;
+    auto w = std::make_unique<Work>();
+    WeeklyAlarmRecord &office = w->weeklyAlarms[0][0];
+    office.setOnEnabled(1);
+    office.setOnTime(8 * 60);
+    office.setOffEnabled(1);
+    office.setOffTime(17 * 60);
+    for (int d = 1; d <= 5; ++d)
+        office.setDays(d, 1);
+    YearlyAlarmRecord &summer = w->yearlyAlarms[0][0];
+    summer.setOnMonth(6);
+    summer.setOnDay(1);
+    summer.setOffMonth(8);
+    summer.setOffDay(31);
+    w->timer(1).setUnit(UnitHrMin);
+    w->timer(1).setTA(30); // the pump runs 30 minutes after the alarm comes on
+    w->timer(2).setUnit(UnitMinSec);
+    w->timer(2).setTA(90);
+    const auto line = [&w](int n, ContactCell c, CoilCell coil) {
+        w->ladder.contact(1, n) = c;
+        for (int col = 2; col <= ContactColumns; ++col)
+            w->ladder.contact(col, n) = {Kind::Link, 0, 0};
+        for (int col = 1; col <= ContactColumns; ++col)
+            w->ladder.link(col, n) = 1;
+        w->ladder.coil(n) = coil;
+    };
+    line(1, {Kind::RTCWA, 1, NormallyOpen}, {Kind::Tmr, 1, 0});
+    line(2, {Kind::Tmr, 1, NormallyOpen}, {Kind::DQ, 1, 0});
+    line(3, {Kind::RTCYA, 1, NormallyOpen}, {Kind::Tmr, 2, 0});
+    line(4, {Kind::Tmr, 2, NormallyOpen}, {Kind::DQ, 2, 0});
+    line(5, {Kind::RTCWA, 1, RisingEdge}, {Kind::Cnt, 1, 0}); // counts the working days
+    return w;
+}
+
+void BM_RunningClockDays(benchmark::State &state)
+{
+    const auto w = alarmWork();
+    NullBuffer nothing;
+    std::ostream out(&nothing);
+    const std::string script = "clock 2024-01-01 00:00\nclock run\nwait " + std::to_string(state.range(0)) + "d\n";
+    for (auto _ : state) {
+        px3::Simulation sim(*w);
+        sim.start();
+        px3::VcdWriter vcd(out, px3::timingProbes(*w));
+        vcd.writeHeader("alarms");
+        vcd.sample(sim);
+        px3::ScriptRunner runner(sim, out);
+        runner.setStepObserver([&] { vcd.sample(sim); });
+        if (!runner.run(script).ok())
+            state.SkipWithError("the script failed");
+        if (state.range(0) >= 7 && sim.counter(1).value < 5)
+            state.SkipWithError("the weekly alarm did not come on every weekday");
+    }
+    state.counters["x_real_time"] = benchmark::Counter(double(state.range(0)) * 86400.0 * double(state.iterations()),
+                                                       benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RunningClockDays)->Arg(1)->Arg(7)->Arg(365)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -484,6 +484,14 @@ void Simulation::scanInputs()
                                      m_keyFtOff[n], m_skipQuiet);
     for (int f = 1; f <= FastCounterCount; ++f)
         m_passChanged |= bit(Kind::FstCnt, f).track();
+    // Set outside the pass (the clock, the password buttons): their edges
+    // reach edge contacts like those of any other input.
+    for (int n = 1; n <= AlarmCount; ++n) {
+        m_passChanged |= bit(Kind::RTCWA, n).track();
+        m_passChanged |= bit(Kind::RTCYA, n).track();
+    }
+    for (int n = 1; n <= PasswordFlagCount; ++n)
+        m_passChanged |= bit(Kind::Pswd, n).track();
 }
 
 // Only the inputs that coils or together start from 0. Every other input is

@@ -152,6 +152,19 @@ const AlarmCase AlarmCases[] = {
      "wait 8639m\nexpect Aux1 1   # Sunday 01:59\nwait 1m\nexpect Aux1 0\n"},
     {"OnAtTheStartOfTheWeek", [](Work &w) { weekly(w, 1, 0, 6 * 60); },
      "clock 2024-01-07 23:59\nclock run\nexpect Aux1 0\nwait 1m\nexpect Aux1 1\nwait 6h\nexpect Aux1 0\n"},
+    {"EdgesOfAnAlarmCountWorkingDays",
+     [](Work &w) {
+         WeeklyAlarmRecord &ch = w.weeklyAlarms[0][0];
+         for (int d = 1; d <= 5; ++d)
+             ch.setDays(d, 1);
+         ch.setOnEnabled(1);
+         ch.setOnTime(8 * 60);
+         ch.setOffEnabled(1);
+         ch.setOffTime(17 * 60);
+         rung(w, 3, "^RTCWA1", "Cnt1:count");
+         rung(w, 4, "_RTCWA1", "Cnt2:count");
+     },
+     "clock 2024-01-07 12:00\nclock run\nwait 7d\nexpect Cnt1.value 5\nexpect Cnt2.value 5\n"},
     {"AcrossTheYearEnd",
      [](Work &w) {
          YearlyAlarmRecord &ch = w.yearlyAlarms[0][0];
