@@ -12,6 +12,8 @@
 #include "editor/sim/SimBox.h"
 #include "editor/sim/SimulationController.h"
 #include "editor/sim/SimulationPanel.h"
+#include "editor/sim/TimingView.h"
+#include "sim/Vcd.h"
 
 #include <QAction>
 #include <QApplication>
@@ -80,7 +82,37 @@ void tickBenchmark(benchmark::State &state, bool flashing)
 void BM_SimulationTickBusy(benchmark::State &state) { tickBenchmark(state, true); }
 void BM_SimulationTickQuiet(benchmark::State &state) { tickBenchmark(state, false); }
 
+// "As fast as possible" with the timing view recording 32 operands: one
+// frame (ticks for 12 ms, then one refresh and paint); "ticks" is the rate
+// of simulated ticks per second of real time.
+void BM_FastestFramesRecording32(benchmark::State &state)
+{
+    Running run(true);
+    if (!run.window.simulating()) {
+        state.SkipWithError("the simulation did not start");
+        return;
+    }
+    SimulationController *c = run.controller;
+    const std::vector<Probe> probes = timingProbes(run.window.document().work());
+    for (std::size_t i = 0; i < probes.size() && c->recorder().count() < 32; ++i)
+        c->timingView()->addTrace(QString::fromStdString(probes[i].name));
+    if (c->recorder().count() < 32) {
+        state.SkipWithError("fewer than 32 operands to record");
+        return;
+    }
+    c->setSpeed(SimSpeed::Fastest);
+    c->setPaused(true); // frames are run by hand below
+    const std::int64_t t0 = c->simulation()->ticks();
+    for (auto _ : state) {
+        c->runFrame();
+        QApplication::processEvents(); // paints what the frame invalidated
+    }
+    state.counters["ticks"] =
+        benchmark::Counter(double(c->simulation()->ticks() - t0), benchmark::Counter::kIsRate);
+}
+
 BENCHMARK(BM_SimulationTickBusy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FastestFramesRecording32)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SimulationTickQuiet)->Unit(benchmark::kMillisecond);
 
 } // namespace
