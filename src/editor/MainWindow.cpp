@@ -241,7 +241,12 @@ void MainWindow::createMenus()
         DateTimeSettingsForm form(language(), this);
         form.exec();
     });
-    m_parametersMenu->findChild<QAction *>(QStringLiteral("LCDMenuDesignerMenuItem"))->setVisible(false);
+    // The older controllers' SET menu: its window edits the data a Ver 1.1
+    // import brings, but the menu designer replaces it, so its item stays
+    // hidden and disabled.
+    QAction *setMenu = m_parametersMenu->findChild<QAction *>(QStringLiteral("LCDMenuDesignerMenuItem"));
+    setMenu->setVisible(false);
+    setMenu->setEnabled(false);
 
     QMenu *diagram = addMenu(nullptr, "DiagramMenu");
     addChoice(diagram, addItem(diagram, "LadderModeMenuItem", &MainWindow::LadderModeMenuItemClick));

@@ -120,22 +120,15 @@ void ParameterForm::build(std::vector<ParameterTableSpec> pages, const QString &
     UpdateLanguage();
 }
 
-QWidget *ParameterForm::makePage(Page &page, ParameterTableSpec spec, const QString &gridName)
+QTableView *ParameterForm::makeGrid(ParameterTableModel *model, const QString &gridName, QWidget *parent)
 {
-    auto *widget = new QWidget(this);
-    auto *column = new QVBoxLayout(widget);
-    column->setContentsMargins(0, 0, 0, 0);
-    const int rows = spec.rowCount;
-    const std::vector<ParameterControl> controls = spec.controls;
-
-    page.model = new ParameterTableModel(m_context, std::move(spec), this);
-    page.delegate = new ParameterDelegate(this);
-    connect(page.delegate, &ParameterDelegate::editorOpened, this, &ParameterForm::editorOpened);
-
-    QTableView *grid = page.grid = new QTableView(widget);
+    const int rows = model->rowCount();
+    auto *delegate = new ParameterDelegate(this);
+    connect(delegate, &ParameterDelegate::editorOpened, this, &ParameterForm::editorOpened);
+    auto *grid = new QTableView(parent);
     grid->setObjectName(gridName);
-    grid->setModel(page.model);
-    grid->setItemDelegate(page.delegate);
+    grid->setModel(model);
+    grid->setItemDelegate(delegate);
     QFont small = grid->font();
     small.setPointSizeF(8);
     grid->setFont(small);
@@ -165,8 +158,8 @@ QWidget *ParameterForm::makePage(Page &page, ParameterTableSpec spec, const QStr
     const double widest = QFontMetricsF(small).horizontalAdvance(QStringLiteral("Çizim Açıklaması (ÇA)")) + 8;
     const double scale = std::max(1.0, widest / 110.0);
     int width = 0;
-    for (int c = 0; c < page.model->columnCount(); ++c) {
-        const int w = int(page.model->column(c).width * scale + 0.5);
+    for (int c = 0; c < model->columnCount(); ++c) {
+        const int w = int(model->column(c).width * scale + 0.5);
         grid->setColumnWidth(c, w);
         width += w;
     }
@@ -180,6 +173,25 @@ QWidget *ParameterForm::makePage(Page &page, ParameterTableSpec spec, const QStr
     grid->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     grid->setFixedWidth(width + frame + (scrolls ? grid->verticalScrollBar()->sizeHint().width() : 0));
     grid->setFixedHeight(HeaderHeight + shown * RowHeight + frame);
+    return grid;
+}
+
+void ParameterForm::insertAboveGrid(int page, QWidget *widget)
+{
+    if (auto *column = qobject_cast<QVBoxLayout *>(grid(page)->parentWidget()->layout()))
+        column->insertWidget(column->indexOf(grid(page)), widget, 0, Qt::AlignLeft);
+}
+
+QWidget *ParameterForm::makePage(Page &page, ParameterTableSpec spec, const QString &gridName)
+{
+    auto *widget = new QWidget(this);
+    auto *column = new QVBoxLayout(widget);
+    column->setContentsMargins(0, 0, 0, 0);
+    const std::vector<ParameterControl> controls = spec.controls;
+
+    page.model = new ParameterTableModel(m_context, std::move(spec), this);
+    QTableView *grid = page.grid = makeGrid(page.model, gridName, widget);
+    page.delegate = static_cast<ParameterDelegate *>(grid->itemDelegate());
     column->addWidget(grid, 0, Qt::AlignLeft);
 
     const std::size_t pageIndex = std::size_t(&page - m_pages.data());

@@ -86,6 +86,13 @@ protected:
     // then the cells and recordChanged again.
     void editWork(const QString &text, const std::function<void(Work &)> &edit);
 
+    // A grid set up as the pages' grids are, over a further table of the
+    // window (the menu designer's password row, the SET menu's notes); its
+    // cell editors lock the tabs as theirs do.
+    QTableView *makeGrid(ParameterTableModel *model, const QString &gridName, QWidget *parent);
+    // Puts a widget above page `page`'s grid.
+    void insertAboveGrid(int page, QWidget *widget);
+
     // Messages shown when the window closes (it closes all the same).
     void setOnClose(std::function<std::vector<EditMessage>(const Work &)> hook) { m_onClose = std::move(hook); }
 

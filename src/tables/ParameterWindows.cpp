@@ -5,6 +5,9 @@
 #include "CounterComparatorForm.h"
 #include "CounterForms.h"
 #include "IoForms.h"
+#include "MenuDesignerForm.h"
+#include "MenuSetForm.h"
+#include "RunTimeScreenForm.h"
 #include "TimerForm.h"
 
 #include <array>
@@ -41,6 +44,10 @@ constexpr std::array Windows = {
     WindowEntry{"FastInputScalerMenuItem", &make<FastInputScalerForm>},
     WindowEntry{"_0_10V_AnalogInputsMenuItem", &make<AnalogInputForm>},
     WindowEntry{"CounterComparatorsMenuItem", &make<CounterComparatorForm>},
+    WindowEntry{"RunTimeScreenMenuItem", &make<RunTimeScreenForm>},
+    WindowEntry{"PX3MenuDesignerMenuItem", &make<MenuDesignerForm>},
+    // The older controllers' SET menu; the main window keeps its item hidden.
+    WindowEntry{"LCDMenuDesignerMenuItem", &make<MenuSetForm>},
 };
 
 const WindowEntry *find(std::string_view menuItem)

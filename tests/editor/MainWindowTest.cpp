@@ -360,7 +360,8 @@ void MainWindowTest::menuItems_data()
     QTest::newRow("Print, later") << "PrintItem" << false << true << "";
     QTest::newRow("Find coil") << "FindCoilItem" << true << true << "";
     QTest::newRow("Counters") << "CountersMenuItem" << true << true << "Ctrl+C";
-    QTest::newRow("Menu designer, later") << "PX3MenuDesignerMenuItem" << false << true << "Ctrl+D";
+    QTest::newRow("Menu designer") << "PX3MenuDesignerMenuItem" << true << true << "Ctrl+D";
+    QTest::newRow("Run time screens") << "RunTimeScreenMenuItem" << true << true << "Ctrl+R";
     QTest::newRow("Date/time, hidden") << "DateTimeSettingsMenuItem" << false << false << "Ctrl+B";
     QTest::newRow("LCD menu designer, hidden") << "LCDMenuDesignerMenuItem" << false << false << "";
     QTest::newRow("Electrical symbols") << "ElectricalModeMenuItem" << true << true << "Ctrl+Alt+C";
