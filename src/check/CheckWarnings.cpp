@@ -108,9 +108,7 @@ constexpr int CoilToggleOrTimed = 1, SetLatch = 2, ResetLatch = 3, SetPulse = 4,
 constexpr int TmrStart = 0, TmrReset = 1, TmrGate = 2;
 constexpr int CntCount = 0, CntReset = 1, CntDirection = 2;
 
-// State condition codes: 0 "---", 1 "Tmr", 2..17 In1..In16.
-constexpr std::int32_t NoCondition = 0, FirstInputCondition = 2, LastInputCondition = 17;
-constexpr int SmEnableInput = 4; // SmAEn / SmBEn; SmAIn k is input k + 4
+constexpr int SmEnableInput = 4; // SmAEn / SmBEn
 
 // System flags.
 constexpr int SysErrRetention = 2, SysErrPTC1 = 3, SysErrPTC2 = 4, SysErrCommG1 = 6, SysErrRTC = 7;

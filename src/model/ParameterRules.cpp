@@ -152,7 +152,7 @@ std::string EditMessage::text(Language lang) const
         return value;
     std::string s = messageText(number, lang);
     if (tail >= 0)
-        s += value + messageText(tail, lang);
+        s += value + messageText(tail, lang) + after;
     return s;
 }
 

@@ -18,9 +18,10 @@
 namespace px3 {
 
 // A message an editor shows: one entry of the message table, or a text
-// composed of an entry, a value written after it and a closing entry
-// ("Valid range: tA.Min ... " + "99:59" + ". Enter a new value..."), or a
-// text of its own (number -1: the value is the whole text).
+// composed of an entry, a value written after it, a closing entry and
+// perhaps a value after that ("Valid range: tA.Min ... " + "99:59" +
+// ". Enter a new value..."), or a text of its own (number -1: the value is
+// the whole text).
 struct EditMessage
 {
     int number = -1;
@@ -28,6 +29,8 @@ struct EditMessage
     std::string value; // composed texts only
     int tail = -1;     // composed texts only: the closing entry
     int repeat = 1;    // shown this many times in a row (once per offending character)
+    // Composed texts only: written after the closing entry.
+    std::string after = {};
 
     std::string text(Language lang) const;
     bool operator==(const EditMessage &) const = default;

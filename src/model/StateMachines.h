@@ -17,6 +17,22 @@ inline constexpr int MachineInputCount = 20; // SmARst, SmAJmp, SmAInt, SmAEn, S
 inline constexpr int MachineOutputCount = 16; // SmAQ1..16
 inline constexpr int StateConditionCount = 2;
 
+// C1 and C2 condition codes: 0 "---", 1 "Tmr" (the machine's timer),
+// 2..17 In1..In16 (the machine's inputs 5..20).
+inline constexpr std::int32_t NoCondition = 0;
+inline constexpr std::int32_t TimerCondition = 1;
+inline constexpr std::int32_t FirstInputCondition = 2;
+inline constexpr std::int32_t LastInputCondition = 17;
+inline constexpr int ConditionChoiceCount = 18;
+
+// Condition statuses.
+enum StateStatus : std::int32_t { StatusOn = 0, StatusOff = 1, StatusRising = 2, StatusFalling = 3 };
+inline constexpr int StateStatusCount = 4;
+
+// Output values of a state: PLS is on for the pass in which the state is entered.
+enum StateOutput : std::int32_t { OutputOff = 0, OutputOn = 1, OutputPulse = 2 };
+inline constexpr int StateOutputValueCount = 3;
+
 struct StateRecord : RawRecord<152>
 {
     enum : std::uint32_t {

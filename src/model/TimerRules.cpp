@@ -75,12 +75,6 @@ constexpr std::array<Bilingual, TimerModeCount> ModeDescriptions = {{
 }};
 // clang-format on
 
-// "Valid range: tA.Min ... " + the unit maximum + ". Enter a new value..."
-EditMessage maximumRange(int head, std::int32_t unit)
-{
-    return {head, MsgError, timeValueText(unit, timeUnitMaximum(unit)), 78};
-}
-
 } // namespace
 
 const TimeUnitInfo &timeUnitInfo(std::int32_t unit)
@@ -218,67 +212,66 @@ bool timerFieldEditable(const TimerRecord &t, TimerField f)
     return !isTimerTBField(f) || timerModeUsesTB(t.Function());
 }
 
-EditResult enterTimerTime(TimerRecord &t, TimerField f, std::int32_t digits)
+EditResult enterLimitedTime(LimitedTime &t, LimitedPart part, std::int32_t unit, std::int32_t digits,
+                            const LimitMessages &messages)
 {
-    if (!isTimerTimeField(f) || !timerFieldEditable(t, f))
-        return EditResult::ignored();
-    const std::int32_t unit = t.Unit();
     const std::optional<std::int32_t> time = timeFromEditDigits(unit, digits);
     if (!time)
         return EditResult::refused(9);
     const std::int32_t v = *time;
-    const std::int32_t unitMax = timeUnitMaximum(unit);
-
-    switch (f) {
-    case TimerField::TA:
-        if (v < t.tAMin() || v > t.tAMax())
-            return EditResult::refused(75);
-        t.setTA(v);
+    switch (part) {
+    case LimitedPart::Value:
+        if (v < t.minimum || v > t.maximum)
+            return EditResult::refused(messages.valueRange);
+        t.value = v;
         return EditResult::done();
-    case TimerField::TB:
-        if (v < t.tBMin() || v > t.tBMax())
-            return EditResult::refused(81);
-        t.setTB(v);
-        return EditResult::done();
-    case TimerField::TAMin:
-        if (v > t.tAMax())
-            return EditResult::refused(76);
-        t.setTAMin(v);
-        if (t.tA() < v) {
-            t.setTA(v);
-            return EditResult::warned(79);
+    case LimitedPart::Minimum:
+        if (v < 0 || v > t.maximum)
+            return EditResult::refused(messages.minimumRange);
+        t.minimum = v;
+        if (t.value < v) {
+            t.value = v;
+            return EditResult::warned(messages.raised);
         }
         return EditResult::done();
-    case TimerField::TAMax:
-        if (v < t.tAMin() || v > unitMax)
-            return EditResult::refused(maximumRange(77, unit));
-        t.setTAMax(v);
-        if (t.tA() > v) {
-            t.setTA(v);
-            return EditResult::warned(80);
+    case LimitedPart::Maximum:
+        if (v < t.minimum || v > timeUnitMaximum(unit))
+            return EditResult::refused(EditMessage{
+                messages.maximumHead, MsgError, timeValueText(unit, timeUnitMaximum(unit)), messages.maximumTail});
+        t.maximum = v;
+        if (t.value > v) {
+            t.value = v;
+            return EditResult::warned(messages.lowered);
         }
         return EditResult::done();
-    case TimerField::TBMin:
-        if (v > t.tBMax())
-            return EditResult::refused(82);
-        t.setTBMin(v);
-        if (t.tB() < v) {
-            t.setTB(v);
-            return EditResult::warned(83);
-        }
-        return EditResult::done();
-    case TimerField::TBMax:
-        if (v < t.tBMin() || v > unitMax)
-            return EditResult::refused(maximumRange(85, unit));
-        t.setTBMax(v);
-        if (t.tB() > v) {
-            t.setTB(v);
-            return EditResult::warned(84);
-        }
-        return EditResult::done();
-    default:
-        return EditResult::ignored();
     }
+    return EditResult::ignored();
+}
+
+EditResult enterTimerTime(TimerRecord &t, TimerField f, std::int32_t digits)
+{
+    if (!isTimerTimeField(f) || !timerFieldEditable(t, f))
+        return EditResult::ignored();
+    static constexpr LimitMessages TAMessages{75, 76, 77, 78, 79, 80};
+    static constexpr LimitMessages TBMessages{81, 82, 85, 78, 83, 84};
+    const bool b = isTimerTBField(f);
+    LimitedTime time = b ? LimitedTime{t.tB(), t.tBMin(), t.tBMax()} : LimitedTime{t.tA(), t.tAMin(), t.tAMax()};
+    const LimitedPart part = f == TimerField::TA || f == TimerField::TB         ? LimitedPart::Value
+                             : f == TimerField::TAMin || f == TimerField::TBMin ? LimitedPart::Minimum
+                                                                                : LimitedPart::Maximum;
+    EditResult result = enterLimitedTime(time, part, t.Unit(), digits, b ? TBMessages : TAMessages);
+    if (!result.stored)
+        return result;
+    if (b) {
+        t.setTB(time.value);
+        t.setTBMin(time.minimum);
+        t.setTBMax(time.maximum);
+    } else {
+        t.setTA(time.value);
+        t.setTAMin(time.minimum);
+        t.setTAMax(time.maximum);
+    }
+    return result;
 }
 
 EditResult enterTimerTimeText(TimerRecord &t, TimerField f, std::string_view editText)

@@ -101,6 +101,32 @@ bool timerFieldNonDefault(const TimerRecord &t, TimerField f);
 // The tB fields can be edited in modes I..L only; the others always.
 bool timerFieldEditable(const TimerRecord &t, TimerField f);
 
+// A time with the limits the front-panel menu may set it within, as a
+// timer's tA and tB and a state's t.SET keep them, and the messages their
+// editors raise.
+struct LimitedTime
+{
+    std::int32_t value = 0;
+    std::int32_t minimum = 0;
+    std::int32_t maximum = 0;
+};
+enum class LimitedPart { Value, Minimum, Maximum };
+struct LimitMessages
+{
+    int valueRange;   // the value outside minimum..maximum
+    int minimumRange; // the minimum outside 0..maximum
+    int maximumHead;  // the maximum outside minimum..unit maximum: head,
+    int maximumTail;  // the unit maximum in display form, tail
+    int raised;       // warning: a new minimum raised the value
+    int lowered;      // warning: a new maximum lowered the value
+};
+
+// Leaving the editor of one part: the digits (in the unit's edit form) are
+// converted, refused with 9 for a minute or second of 60 or more, checked
+// against the part's range and stored; a new limit pulls the value in.
+EditResult enterLimitedTime(LimitedTime &t, LimitedPart part, std::int32_t unit, std::int32_t digits,
+                            const LimitMessages &messages);
+
 // Leaving a time editor whose digits were read with maskedEntryValue: the
 // value is converted from the unit's digit form, checked against its range
 // and stored; a new limit that leaves tA or tB outside it pulls them in with
