@@ -44,17 +44,6 @@ inline bool isStateTimeField(StateField f)
     return f == StateField::TSet || f == StateField::TMin || f == StateField::TMax;
 }
 
-// A valid state number, 1..48: only such a number may be entered.
-inline bool validStateNumber(std::int32_t n)
-{
-    return n >= 1 && n <= StateCount;
-}
-// The state that follows n; the last one wraps to the first.
-inline std::int32_t followingState(int n)
-{
-    return n % StateCount + 1;
-}
-
 // List texts: "---", "Tmr", "In1".."In16"; "ON", "OFF", "Ris.Edge",
 // "Fal.Edge"; "OFF", "ON", "PLS". A code outside its list (a foreign file)
 // is written as its number.

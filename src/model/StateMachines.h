@@ -17,6 +17,18 @@ inline constexpr int MachineInputCount = 20; // SmARst, SmAJmp, SmAInt, SmAEn, S
 inline constexpr int MachineOutputCount = 16; // SmAQ1..16
 inline constexpr int StateConditionCount = 2;
 
+// A state number, 1..48: only such a number may be entered or indexed; a
+// foreign file may hold others (0, 49) as next states.
+inline bool validStateNumber(std::int32_t n)
+{
+    return n >= 1 && n <= StateCount;
+}
+// The state that follows n; the last one wraps to the first.
+inline std::int32_t followingState(int n)
+{
+    return n % StateCount + 1;
+}
+
 // C1 and C2 condition codes: 0 "---", 1 "Tmr" (the machine's timer),
 // 2..17 In1..In16 (the machine's inputs 5..20).
 inline constexpr std::int32_t NoCondition = 0;

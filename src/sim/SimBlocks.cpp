@@ -184,8 +184,7 @@ void Simulation::evaluateTimerTicks()
 void Simulation::enterState(int m, int state)
 {
     MachineRun &r = m_machines[static_cast<std::size_t>(m)];
-    const StateRecord &rec
-        = m_work.stateMachines.states[static_cast<std::size_t>(m)][static_cast<std::size_t>(state - 1)];
+    const StateRecord &rec = m_work.stateMachines.state(m, state);
     r.state = state;
     r.passesSinceEntry = 0;
     r.timerValue = presetTime(rec.Unit(), rec.tSet());
@@ -210,36 +209,35 @@ void Simulation::evaluateMachine(int m)
         in.previous = in.bit;
     }
 
-    const auto &states = m_work.stateMachines.states[static_cast<std::size_t>(m)];
-    const StateRecord &current = states[static_cast<std::size_t>(r.state - 1)];
+    const StateRecord &current = m_work.stateMachines.state(m, r.state);
     const auto holds = [&r](std::int32_t condition, std::int32_t status) {
-        if (condition == 1)
+        if (condition == TimerCondition)
             return r.timerValue == 0;
-        if (condition < 2 || condition > 17)
+        if (condition < FirstInputCondition || condition > LastInputCondition)
             return false;
-        const MachineInput &in = r.inputs[static_cast<std::size_t>(condition + 3)]; // In1 is input 5
+        // In1 is the input after SmAEn.
+        const MachineInput &in
+            = r.inputs[static_cast<std::size_t>(condition - FirstInputCondition + MachineEnable + 1)];
         switch (status) {
-        case 0:
+        case StatusOn:
             return in.bit != 0;
-        case 1:
+        case StatusOff:
             return in.bit == 0;
-        case 2:
+        case StatusRising:
             return in.rising != 0;
-        case 3:
+        case StatusFalling:
             return in.falling != 0;
         default:
             return false;
         }
     };
-    // A next state outside 1..48 (a foreign file, or an insert that pushed
-    // one past the end) is never entered: that condition does not fire.
-    const auto validState = [](std::int32_t s) { return s >= 1 && s <= StateCount; };
-
+    // A next state outside 1..48 (a foreign file) is never entered: that
+    // condition does not fire.
     int candidate = 0;
     if (!first && r.enabled()) {
-        if (validState(current.C2Next()) && holds(current.C2Condition(), current.C2Status()))
+        if (validStateNumber(current.C2Next()) && holds(current.C2Condition(), current.C2Status()))
             candidate = current.C2Next();
-        if (validState(current.C1Next()) && holds(current.C1Condition(), current.C1Status()))
+        if (validStateNumber(current.C1Next()) && holds(current.C1Condition(), current.C1Status()))
             candidate = current.C1Next();
         if (r.inputs[MachineJump].bit)
             candidate = 2;
@@ -251,12 +249,12 @@ void Simulation::evaluateMachine(int m)
         m_passChanged = true;
     }
 
-    const StateRecord &now = states[static_cast<std::size_t>(r.state - 1)];
+    const StateRecord &now = m_work.stateMachines.state(m, r.state);
     const std::int32_t kind = m == MachineA ? Kind::SmAQ : Kind::SmBQ;
     const bool enabled = r.enabled();
     for (int q = 1; q <= MachineOutputCount; ++q) {
-        const std::int32_t setting = now.i32(StateRecord::QOffset + 4 * static_cast<std::size_t>(q - 1));
-        const std::uint8_t v = enabled && (setting == 1 || (setting == 2 && r.passesSinceEntry == 0));
+        const std::int32_t setting = now.Q(q);
+        const std::uint8_t v = enabled && (setting == OutputOn || (setting == OutputPulse && r.passesSinceEntry == 0));
         EdgeBit &out = bit(kind, q);
         if (!first) {
             out.rising = !out.previous && v;
@@ -279,8 +277,7 @@ bool Simulation::tickMachineTimer(int m)
     MachineRun &r = m_machines[static_cast<std::size_t>(m)];
     if (r.timerValue < 1 || r.inputs[MachineReset].bit || r.inputs[MachineJump].bit || !r.enabled())
         return false;
-    const StateRecord &rec
-        = m_work.stateMachines.states[static_cast<std::size_t>(m)][static_cast<std::size_t>(r.state - 1)];
+    const StateRecord &rec = m_work.stateMachines.state(m, r.state);
     if (!pulseUnitMayAdvance(rec.Unit()))
         return false;
     if (--r.tickCountdown > 0)

@@ -60,8 +60,7 @@ std::string Simulation::parameterValue(const SubScreenRecord &sub) const
     const auto remaining = [](std::int32_t preset, std::int32_t v) { return v < preset ? preset - v : 0; };
     const auto machineValue = [this, &remaining](int m, int which) -> std::string {
         const MachineRun &r = m_machines[static_cast<std::size_t>(m)];
-        const StateRecord &st
-            = m_work.stateMachines.states[static_cast<std::size_t>(m)][static_cast<std::size_t>(r.state - 1)];
+        const StateRecord &st = m_work.stateMachines.state(m, r.state);
         const std::int32_t v = which == 0 ? r.timerValue : which == 1 ? st.tSet() : remaining(st.tSet(), r.timerValue);
         return timeValueText(st.Unit(), v, TimeForm::Lcd);
     };
