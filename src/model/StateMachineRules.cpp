@@ -212,7 +212,7 @@ CellColour stateCellColour(const StateRecord &s, int n, StateField f)
         return to == followingState(n) ? CellColour::Black : CellColour::Blue;
     }
     case StateField::Unit:
-        return isPulseUnit(s.Unit()) || s.Unit() < 0 || s.Unit() >= TimeUnitCount ? CellColour::Red : CellColour::Black;
+        return isPulseUnit(s.Unit()) || !isKnownTimeUnit(s.Unit()) ? CellColour::Red : CellColour::Black;
     case StateField::TMin:
         return s.tMin() > 0 ? CellColour::Red : CellColour::Black;
     case StateField::TMax:
@@ -321,7 +321,7 @@ EditResult enterStateTimeText(StateRecord &s, StateField f, std::string_view edi
 
 EditResult chooseStateUnit(StateRecord &s, std::int32_t unit)
 {
-    if (unit < 0 || unit >= TimeUnitCount || unit == s.Unit())
+    if (!isKnownTimeUnit(unit) || unit == s.Unit())
         return EditResult::ignored();
     s.setUnit(unit);
     s.setTSet(0);
