@@ -271,7 +271,7 @@ struct Checker
         for (int i = 1; i <= StateCount; ++i) {
             for (const auto &[condition, next] : {std::pair{state(i).C1Condition(), state(i).C1Next()},
                                                   std::pair{state(i).C2Condition(), state(i).C2Next()}})
-                if (condition != NoCondition && next >= 1 && next <= StateCount)
+                if (condition != NoCondition && validStateNumber(next))
                     target[static_cast<std::size_t>(next)] = true;
         }
         for (int i = 1; i <= StateCount; ++i)
