@@ -20,9 +20,6 @@ namespace px3 {
 
 struct Work;
 
-// How a cell is drawn. Black is the default; the others mark a value.
-enum class CellColour { Black, Red, Blue, Grey };
-
 enum class StateField {
     C1,
     C1Status,
