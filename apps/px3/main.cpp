@@ -8,6 +8,7 @@
 
 #include "CliDialogs.h"
 #include "cmd_check.h"
+#include "cmd_xref.h"
 #include "cmd_device.h"
 #include "cmd_print.h"
 #include "cmd_simulate.h"
@@ -96,11 +97,14 @@ int runExport(const Invocation &inv);
 int runImport(const Invocation &inv);
 int runNew(const Invocation &inv);
 int runCheck(const Invocation &inv);
+int runXref(const Invocation &inv);
 int runDevice(const Invocation &inv);
 int runSimulate(const Invocation &inv);
 #ifdef PX3_PRINT
 int runPrint(const Invocation &inv);
 #endif
+
+constexpr OptionSpec XrefOptions[] = {{"", "--operand", "NAME", "only this operand (DQ3, Tmr12, PowerONRst, SmAEn...)"}};
 
 constexpr OptionSpec CompileOptions[] = {{"-o", "--output", "PREFIX", "write PREFIX.program.bin and PREFIX.parameter.bin"}};
 constexpr OptionSpec PortOption{"", "--port", "PORT", "COM1..COM4 (PX3_COM1..4 or the detected ports) or a device path"};
@@ -143,6 +147,9 @@ constexpr Command Commands[] = {
     {"check", "WORK", "Run the syntax check, then list the warnings (exit 1 on a fault).", {}, 1, 1, runCheck},
     {"compile", "WORK -o PREFIX", "Build the controller's program and parameter images of a work.", CompileOptions, 1, 1,
      runDevice},
+    {"xref", "WORK [--operand NAME]",
+     "List every operand the work uses and where; marks coils on several lines and contacts nothing drives.",
+     XrefOptions, 1, 1, runXref},
     {"download", "WORK [--port PORT] [--speed fast|normal] [--yes|--no]", "Download a work to the controller.",
      DownloadOptions, 1, 1, runDevice},
     {"erase", "[--port PORT] [--yes|--no]", "Erase the controller's program.", EraseOptions, 0, 0, runDevice},
@@ -505,6 +512,15 @@ int runCheck(const Invocation &inv)
     if (const auto code = px3cli::openWork(doc, inv.args[0]))
         return *code;
     return px3cli::runCheckCommand(doc.work(), inv.language, std::cout);
+}
+
+int runXref(const Invocation &inv)
+{
+    CliDialogs dialogs(inv.language);
+    px3::Document doc(dialogs);
+    if (const auto code = px3cli::openWork(doc, inv.args[0]))
+        return *code;
+    return px3cli::runXrefCommand(doc.work(), inv.option("--operand"), inv.language, std::cout, std::cerr);
 }
 
 int runDevice(const Invocation &inv)

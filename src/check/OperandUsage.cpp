@@ -13,17 +13,16 @@ bool inTable(std::int32_t kind, int number, int maxNumber)
 
 OperandUsage::OperandUsage(const LadderDiagram &diagram)
 {
-    for (const ContactCell &c : diagram.contacts)
-        if (validContactOperand(c.kind, c.number) && inTable(c.kind, c.number, MaxNumber))
-            m_contacts[static_cast<std::size_t>(c.kind)][static_cast<std::size_t>(c.number)] = true;
-    for (const CoilCell &c : diagram.coils) {
-        if (!validCoilOperand(c.kind, c.number) || !inTable(c.kind, c.number, MaxNumber))
-            continue;
-        if (c.coilType < 0 || c.coilType >= coilTypeCount(c.kind))
-            continue;
-        ++m_coils[static_cast<std::size_t>(c.kind)][static_cast<std::size_t>(c.number)]
-                 [static_cast<std::size_t>(c.coilType)];
-    }
+    forEachOperandCell(diagram, [this](const OperandCell &c) {
+        if (!inTable(c.kind, c.number, MaxNumber))
+            return;
+        const auto kind = static_cast<std::size_t>(c.kind);
+        const auto number = static_cast<std::size_t>(c.number);
+        if (!c.isCoil())
+            m_contacts[kind][number] = true;
+        else if (c.mode >= 0 && c.mode < coilTypeCount(c.kind))
+            ++m_coils[kind][number][static_cast<std::size_t>(c.mode)];
+    });
 }
 
 int OperandUsage::coilTypeCount(std::int32_t kind)

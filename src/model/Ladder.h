@@ -108,4 +108,35 @@ private:
 
 static_assert(sizeof(LadderDiagram) == 15360 + 5120 + 3072 + 9984);
 
+// One ladder cell naming a real operand. Column is 1..5 for a contact and 0
+// for the line's coil; mode is the contact mode or the coil type.
+struct OperandCell
+{
+    int line = 0;
+    int column = 0;
+    std::int32_t kind = 0;
+    std::int32_t number = 0;
+    std::int32_t mode = 0;
+    bool isCoil() const { return column == 0; }
+};
+
+// Calls f(const OperandCell &) for every contact and coil naming a real
+// operand, line by line, a line's contacts left to right before its coil.
+// Links, inverters and a foreign file's out-of-range cells are skipped: they
+// name nothing. The one walk over the cells every usage table is built from.
+template<class F>
+void forEachOperandCell(const LadderDiagram &d, F &&f)
+{
+    for (int n = 1; n <= MaxLadderLines; ++n) {
+        for (int c = 1; c <= ContactColumns; ++c) {
+            const ContactCell &cell = d.contact(c, n);
+            if (cell.kind != Kind::Link && cell.kind != Kind::Inverter && validContactOperand(cell.kind, cell.number))
+                f(OperandCell{n, c, cell.kind, cell.number, cell.mode});
+        }
+        const CoilCell &coil = d.coil(n);
+        if (validCoilOperand(coil.kind, coil.number))
+            f(OperandCell{n, 0, coil.kind, coil.number, coil.coilType});
+    }
+}
+
 } // namespace px3

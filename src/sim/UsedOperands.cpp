@@ -17,18 +17,9 @@ bool UsedOperands::anyCoil(std::int32_t kind) const
 UsedOperands findUsedOperands(const LadderDiagram &diagram)
 {
     UsedOperands used;
-    for (int c = 1; c <= ContactColumns; ++c) {
-        for (int n = 1; n <= MaxLadderLines; ++n) {
-            const ContactCell &cell = diagram.contact(c, n);
-            if (cell.kind != Kind::Link && cell.kind != Kind::Inverter && validContactOperand(cell.kind, cell.number))
-                used.contacts[cell.kind][cell.number] = true;
-        }
-    }
-    for (int n = 1; n <= MaxLadderLines; ++n) {
-        const CoilCell &cell = diagram.coil(n);
-        if (validCoilOperand(cell.kind, cell.number))
-            used.coils[cell.kind][cell.number] = true;
-    }
+    forEachOperandCell(diagram, [&used](const OperandCell &c) {
+        (c.isCoil() ? used.coils : used.contacts)[c.kind][c.number] = true;
+    });
     return used;
 }
 

@@ -88,3 +88,42 @@ TEST_F(CheckCommand, MissingFileIsUsageError)
 }
 
 } // namespace
+
+// `px3 xref`: the whole list, one operand, and the usage errors.
+TEST_F(CheckCommand, CrossReference)
+{
+    auto w = newWork();
+    seriesLine(w->ladder, 1, {contact(Kind::Aux, 5)}, coil(Kind::DQ, 1));
+    seriesLine(w->ladder, 2, {contact(Kind::DIn, 2)}, coil(Kind::DQ, 1));
+    w->runTimeScreens[4][0].setParameterType(1);
+    w->runTimeScreens[4][0].setParameterNo(3);
+    const fs::path path = save(*w, "xref.ldr");
+
+    CliRun r = run("xref " + path.string());
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "DIn2\n"
+                     "  line 2, column 1, contact, normally open\n"
+                     "DQ1  [coil driven from more than one line]\n"
+                     "  line 1, coil, Coil Type\n"
+                     "  line 2, coil, Coil Type\n"
+                     "Aux5  [contact never driven]\n"
+                     "  line 1, column 1, contact, normally open\n"
+                     "Tmr3\n"
+                     "  screen 4.1, Tmr; Timer\n");
+
+    r = run("--lang tr xref " + path.string() + " --operand tmr3");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "Tmr3\n  ekran 4.1, Tmr; Timer\n");
+
+    r = run("xref " + path.string() + " --operand Tmr4");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "Tmr4: not used\n");
+
+    for (const std::string &args : {"xref " + path.string() + " --operand Tmr33", "xref " + path.string() + " --operand",
+                                   std::string("xref"), "xref " + m_folder.path("missing.ldr").string()}) {
+        r = run(args);
+        EXPECT_EQ(r.exitCode, 2) << args;
+        EXPECT_TRUE(r.out.empty()) << args;
+        EXPECT_FALSE(r.err.empty()) << args;
+    }
+}
