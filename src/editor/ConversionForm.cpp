@@ -50,13 +50,13 @@ ConversionForm::ConversionForm(QWidget *parent) : QDialog(parent)
     grid->setHorizontalSpacing(4);
     layout->addLayout(grid);
     const auto digitColumn = [this, grid](int index, int row, int column) {
-        const ConversionBar &spec = ConversionBars[index];
+        const ConversionBar &range = ConversionBars[index];
         auto *bar = new QScrollBar(Qt::Vertical, this);
         bar->setObjectName(QStringLiteral("ScrollBar%1").arg(index + 1));
         // The bar runs from -maximum at the top to -minimum at the bottom, so
         // that up counts up.
-        bar->setRange(-spec.maximum, -spec.minimum);
-        bar->setValue(-spec.initial);
+        bar->setRange(-range.maximum, -range.minimum);
+        bar->setValue(-range.initial);
         bar->setPageStep(1);
         bar->setFixedHeight(60);
         auto *digit = new QLabel(this);
