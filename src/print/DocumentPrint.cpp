@@ -4,7 +4,9 @@
 #include "PrintSession.h"
 #include "model/Assert.h"
 #include "model/Messages.h"
+#include "model/ScreenRules.h"
 #include "storage/Document.h"
+#include "tables/MenuDesignerForm.h"
 #include "tables/ParameterForm.h"
 #include "tables/ParameterWindows.h"
 
@@ -21,17 +23,34 @@ void printLadder(PrintSession &s, const PrintSection &, const Document &document
     PrintLadderDiagram(s, document.work(), request.startRow, request.endRow);
 }
 
-// A parameter window's grid under the window's title: the window is made
-// for the work only to be read, never shown.
-void printTable(PrintSession &s, const PrintSection &section, const Document &document, const PrintRequest &)
+// The window of a section, made for the work only to be read, never shown,
+// in the work's language.
+std::unique_ptr<ParameterForm> sectionWindow(const PrintSection &section, const Document &document)
 {
     const TableContext context{const_cast<Document *>(&document)};
-    const auto window = createParameterWindow(section.menuItem, context, nullptr);
-    if (!PX3_CHECK(window != nullptr))
+    auto window = createParameterWindow(section.menuItem, context, nullptr);
+    if (window)
+        window->UpdateLanguage();
+    return window;
+}
+
+QString joined(const QString &title, const QString &part)
+{
+    return title + QStringLiteral(" - ") + part;
+}
+
+// A parameter window's grid under the window's title. A page of a window of
+// several grids is read from its own model: the tab the user left the
+// window on stays where it was.
+void printTable(PrintSession &s, const PrintSection &section, const Document &document, const PrintRequest &)
+{
+    const auto window = sectionWindow(section, document);
+    if (!PX3_CHECK(window != nullptr) || !PX3_CHECK(section.page < window->pageCount()))
         return;
-    window->UpdateLanguage();
-    const ParameterTableModel &grid = *window->model();
-    const QString title = window->windowTitle();
+    QString title = window->windowTitle();
+    if (section.page >= 0 && window->tabs())
+        title = joined(title, window->tabs()->tabText(section.page));
+    const ParameterTableModel &grid = section.page >= 0 ? *window->model(section.page) : *window->model();
     const int rows = grid.rowCount();
     const int firstPart = section.breakAfter > 0 ? std::min(rows, section.breakAfter) : rows;
     s.PrintPageHeader();
@@ -49,6 +68,68 @@ void printTable(PrintSession &s, const PrintSection &section, const Document &do
     s.PrintGridTable(grid, section.topOffset, firstPart + 1, rows + 1);
 }
 
+// Grid rows are 19 layout units apart; a grid is that many rows and a rule high.
+int gridHeight(const ParameterTableModel &grid)
+{
+    return (grid.rowCount() + 1) * 19 + 1;
+}
+
+// A page per menu level: the level's title ("Menu Design - Level 2"), its
+// password prompt and its 32 lines, the lines below the prompt's grid as
+// high as the designer shows it plus the room of its note.
+void printMenuDesign(PrintSession &s, const PrintSection &section, const Document &document, const PrintRequest &)
+{
+    const auto window = sectionWindow(section, document);
+    auto *menu = qobject_cast<MenuDesignerForm *>(window.get());
+    if (!PX3_CHECK(menu != nullptr && menu->tabs() != nullptr))
+        return;
+    constexpr int LinesOffset = 2 * ParameterForm::RowHeight + 3 + 112;
+    for (int level = 1; level <= menu->pageCount(); ++level) {
+        if (level > 1) {
+            s.newPage();
+            s.SetPageGeometry();
+        }
+        s.PrintPageHeader();
+        s.PrintPageTitle(joined(menu->windowTitle(), menu->tabs()->tabText(level - 1)));
+        s.setDivisor(section.divisor);
+        const ParameterTableModel &password = *menu->passwordModel(level);
+        s.PrintGridTable(password, section.topOffset, 1, password.rowCount() + 1);
+        const ParameterTableModel &lines = *menu->model(level - 1);
+        s.PrintGridTable(lines, LinesOffset, 1, lines.rowCount() + 1);
+    }
+}
+
+// Four screens a page under the window's title, the welcome screen first:
+// each screen's name ("Screen No: 5  -  Scr5") over the grid of its four
+// sub-screens.
+void printRunTimeScreens(PrintSession &s, const PrintSection &section, const Document &document, const PrintRequest &)
+{
+    const auto window = sectionWindow(section, document);
+    if (!PX3_CHECK(window != nullptr))
+        return;
+    constexpr int ScreensPerPage = 4;
+    for (int screen = 0; screen < window->pageCount(); ++screen) {
+        const int k = screen % ScreensPerPage;
+        if (k == 0) {
+            if (screen > 0) {
+                s.newPage();
+                s.SetPageGeometry();
+            }
+            s.PrintPageHeader();
+            s.PrintPageTitle(window->windowTitle());
+        }
+        const ParameterTableModel &grid = *window->model(screen);
+        s.setDivisor(section.divisor);
+        const int step = k * (gridHeight(grid) + 48);
+        // The name sits 8 units lower than the grid's offset but measured from
+        // the page's edge, not from its margin: just above the grid.
+        s.SetTableFont();
+        s.textOut(s.left() + s.scaleToPage(22), s.scaleToPage(step + section.topOffset + 8),
+                  utf8ToQString(screenTitle(screen, s.language())));
+        s.PrintGridTable(grid, step + section.topOffset, 1, grid.rowCount() + 1);
+    }
+}
+
 // The eight alarms of a clock alarm window on one page: for each tab its
 // title ("Weekly Alarms - RTCWA1") and its grid, the blocks spaced by the
 // grid's height. A title's top y is i title spacings L and i - 1 grids down;
@@ -56,8 +137,7 @@ void printTable(PrintSession &s, const PrintSection &section, const Document &do
 // divisor in force before the alarm's own is set.
 void printAlarms(PrintSession &s, const PrintSection &section, const Document &document, const PrintRequest &)
 {
-    const TableContext context{const_cast<Document *>(&document)};
-    const auto window = createParameterWindow(section.menuItem, context, nullptr);
+    const auto window = sectionWindow(section, document);
     QTabBar *tabs = window ? window->tabs() : nullptr;
     if (!PX3_CHECK(tabs != nullptr))
         return;
@@ -74,7 +154,7 @@ void printAlarms(PrintSession &s, const PrintSection &section, const Document &d
         // Every title in the size of the first, whatever the tables' divisor.
         const int divisor = s.divisor();
         s.setDivisor(PrintSession::DefaultDivisor);
-        s.printTitleAt(window->windowTitle() + QStringLiteral(" - ") + tabs->tabText(i - 1), y);
+        s.printTitleAt(joined(window->windowTitle(), tabs->tabText(i - 1)), y);
         const int top = int(std::int64_t(y - spacing * (i == 1 ? 4 : 5) / 10) * divisor / s.width());
         s.setDivisor(section.divisor);
         s.PrintGridTable(grid, top, 1, grid.rowCount() + 1);
@@ -88,7 +168,13 @@ const std::array<PrintSection, PrintSectionCount> Sections = {{
     {.number = 4, .message = 30, .menuItem = "AuxillariesMenuItem", .divisor = 720, .topOffset = 55},
     {.number = 5, .message = 169, .menuItem = "TimerTicksMenuItem", .divisor = 700, .topOffset = 53},
     {.number = 6, .message = 27, .menuItem = "CountersMenuItem", .divisor = 750, .topOffset = 57},
-    {.number = 7, .message = 149, .secondMessage = 152, .divisor = 720, .topOffset = 55},
+    {.number = 7,
+     .message = 149,
+     .secondMessage = 152,
+     .menuItem = "CounterComparatorsMenuItem",
+     .divisor = 720,
+     .topOffset = 55,
+     .page = 1},
     {.number = 8, .message = 160, .menuItem = "FastInputScalerMenuItem", .divisor = 700, .topOffset = 53},
     {.number = 9, .message = 131, .text = {"Sm_A Inputs", "Sm_A Girişler"}, .divisor = 650, .topOffset = 50},
     {.number = 10, .message = 131, .text = {"Sm_A Outputs", "Sm_A Çıkışlar"}, .divisor = 650, .topOffset = 50},
@@ -99,13 +185,24 @@ const std::array<PrintSection, PrintSectionCount> Sections = {{
     {.number = 15, .message = 171, .secondMessage = 152, .divisor = 700, .topOffset = 53},
     {.number = 16, .message = 171, .secondMessage = 175, .divisor = 700, .topOffset = 53},
     {.number = 17, .message = 165, .menuItem = "SystemFlagsMenuItem", .divisor = 650, .topOffset = 50},
-    {.number = 18, .message = 106},
+    {.number = 18,
+     .message = 106,
+     .menuItem = "PX3MenuDesignerMenuItem",
+     .divisor = 815,
+     .topOffset = 77,
+     .print = printMenuDesign},
     {.number = 19, .message = 209, .menuItem = "PswdMenuItem", .divisor = 650, .topOffset = 50},
     {.number = 20, .message = 207, .menuItem = "CfgFlgMenuItem", .divisor = 650, .topOffset = 50},
     {.number = 21, .message = 224, .menuItem = "WeeklyAlarmsMenuItem", .divisor = 880, .print = printAlarms},
     {.number = 22, .message = 228, .menuItem = "YearlyAlarmsMenuItem", .divisor = 910, .print = printAlarms},
     {.number = 23, .message = 10, .menuItem = "TimersMenuItem", .divisor = 1010, .topOffset = 56},
-    {.number = 24, .message = 149, .secondMessage = 151, .divisor = 1010, .topOffset = 56},
+    {.number = 24,
+     .message = 149,
+     .secondMessage = 151,
+     .menuItem = "CounterComparatorsMenuItem",
+     .divisor = 1010,
+     .topOffset = 56,
+     .page = 0},
     {.number = 25,
      .message = 131,
      .text = {"Sm_A Table", "Sm_A Tablosu"},
@@ -119,7 +216,12 @@ const std::array<PrintSection, PrintSectionCount> Sections = {{
      .topOffset = 55,
      .breakAfter = 32},
     {.number = 27, .message = 171, .secondMessage = 151, .divisor = 980, .topOffset = 54},
-    {.number = 28, .message = 86},
+    {.number = 28,
+     .message = 86,
+     .menuItem = "RunTimeScreenMenuItem",
+     .divisor = 970,
+     .topOffset = 85,
+     .print = printRunTimeScreens},
 }};
 
 QString fromUtf8(std::string_view s)

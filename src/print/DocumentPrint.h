@@ -53,6 +53,9 @@ struct PrintSection
     int topOffset = 0;
     // A table longer than a page: records after this one go on a new page.
     int breakAfter = 0;
+    // One page of a window of several grids (the comparators): that page's
+    // grid, titled with the window's title and the page's tab.
+    int page = -1;
     // A section with pages of its own (the ladder diagram).
     SectionPrinter print = nullptr;
 

@@ -60,7 +60,12 @@ TEST_F(PrintCli, PrintsTheLinesAndSectionsAsked)
     // Every section this build prints when none are named.
     run = m_folder.px3({"print", "work.ldr", "--output=all.pdf"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(pdf::pageCount(pdf("all.pdf")), 11 + int(availableSections().count()) - 1);
+    // The ladder diagram 11 pages, a menu level a page, four run-time screens a page.
+    int pages = 0;
+    for (int n = 1; n <= PrintSectionCount; ++n)
+        if (availableSections().test(std::size_t(n - 1)))
+            pages += n == LadderSection ? 11 : n == 18 ? 3 : n == 28 ? 9 : 1;
+    EXPECT_EQ(pdf::pageCount(pdf("all.pdf")), pages);
     EXPECT_TRUE(workUnchanged());
 }
 

@@ -76,6 +76,54 @@ void fillSample(Work &w)
     w.counters[1].setLadderComment(text("Bottles"));
     w.counters[1].setLadderCommentShown(1);
     w.counters[1].setPreset(24);
+
+    CounterComparatorRecord &cmp = w.counterComparators[2];
+    cmp.setParameterA(0);
+    cmp.setParamANo(2);
+    cmp.setOffset(-20);
+    cmp.setOperator(5);
+    cmp.setParameterB(1);
+    cmp.setParamBNo(2);
+    cmp.setComment(text("Bottle count reached"));
+    cmp.setPreset(120);
+    cmp.setPresetComment(text("Bottles per crate"));
+
+    MenuPasswordRecord &password = w.menuPasswords[1];
+    password.setPasswordActive(1);
+    password.setLine1(text("Service menu"));
+    password.setLine2(text("Password:"));
+    password.setPassword(text("1A2B"));
+    password.setRow(2);
+    password.setColumn(11);
+    MenuLineRecord &line = w.menuLines[0][0];
+    line.setLine1(text("Start delay"));
+    line.setLine2(text("sec"));
+    line.setParameterType(1);
+    line.setParameterNo(1);
+    line.setRow(2);
+    line.setColumn(1);
+    line.setComment(text("Timer 1 preset"));
+    line.setEndMark(0);
+    MenuLineRecord &crate = w.menuLines[0][1];
+    crate.setLine1(text("Bottles/crate"));
+    crate.setParameterType(2);
+    crate.setParameterNo(2);
+    crate.setRow(2);
+    crate.setColumn(1);
+    crate.setEndMark(0);
+
+    SubScreenRecord &screen = w.runTimeScreens[1][0];
+    screen.setActive(1);
+    screen.setLine1(text("Pump running"));
+    screen.setLine2(text("Bottles:"));
+    screen.setParameterType(3);
+    screen.setParameterNo(2);
+    screen.setRow(2);
+    screen.setColumn(10);
+    screen.setDuration(20);
+    screen.setComment(text("Shown while the pump runs"));
+    w.runTimeScreens[0][0].setLine1(text("  PUMP STATION"));
+    w.runTimeScreens[0][0].setLine2(text("   Welcome"));
 }
 
 bool pdfToPng(const QString &pdf, int page, const QString &png)
@@ -90,14 +138,15 @@ bool pdfToPng(const QString &pdf, int page, const QString &png)
 }
 
 // Prints sections into a PDF in dir and renders its pages as name-N.png.
-void printPages(const Document &doc, const QDir &dir, const QString &name, SectionSet sections, int start, int end)
+void printPages(const Document &doc, const QDir &dir, const QString &name, SectionSet sections, int start, int end,
+                int page = 1)
 {
     const QString pdf = dir.filePath(name + QStringLiteral(".pdf"));
     {
         PdfJobs jobs(pdf);
         printDocument(jobs, doc, QStringLiteral("PX3 Ladder Editor V2.3 Rev.C - pump.ldr"), {sections, start, end});
     }
-    pdfToPng(pdf, 1, dir.filePath(name + QStringLiteral(".png")));
+    pdfToPng(pdf, page, dir.filePath(name + QStringLiteral(".png")));
     QFile::remove(pdf);
 }
 
@@ -125,7 +174,9 @@ int main(int argc, char **argv)
         }
     doc.work().DiagramMode = 0;
     for (const auto &[section, name] :
-         {std::pair{23, "print-timers"}, std::pair{6, "print-counters"}, std::pair{8, "print-fast-counters"}})
+         {std::pair{23, "print-timers"}, std::pair{6, "print-counters"}, std::pair{8, "print-fast-counters"},
+          std::pair{24, "print-counter-comparators"}, std::pair{7, "print-counter-comparator-presets"},
+          std::pair{18, "print-menu-design"}, std::pair{28, "print-run-time-screens"}})
         for (const int lang : {0, 1}) {
             doc.work().LanguageFlag = lang;
             SectionSet s;

@@ -8,12 +8,14 @@
 
 #include "editor/LadderPainter.h"
 #include "model/Cp1254.h"
+#include "model/ScreenRules.h"
 #include "model/WorkDiff.h"
 #include "print/DocumentPrint.h"
 #include "print/LadderPrint.h"
 #include "print/PrintJobs.h"
 #include "print/PrintSession.h"
 #include "storage/Document.h"
+#include "tables/MenuDesignerForm.h"
 #include "tables/ParameterForm.h"
 #include "tables/ParameterWindows.h"
 
@@ -207,62 +209,136 @@ private slots:
         QVERIFY(text.contains(QString::fromUtf8("\"Ladder\" Diyagram")));
     }
 
-    // Three one-page portrait sections and the landscape ones after them:
+    // Three one-page portrait sections and two landscape ones after them:
     // one file, each page in its own orientation, the numbers running on.
     void pageNumbersRunOn()
     {
         Document doc(m_dialogs);
         fillWork(doc.work());
         const QString out = path(QStringLiteral("jobs.pdf"));
-        const PrintOutcome outcome = printPdf(doc, out, {sections({LadderSection, 5, 6, 23}), 1, 24});
+        const PrintOutcome outcome = printPdf(doc, out, {sections({LadderSection, 5, 6, 23, 24}), 1, 24});
         QCOMPARE(outcome.portraitPages, 3);
-        QCOMPARE(outcome.pages, 4);
-        QCOMPARE(pdf::pageCount(out), 4);
-        for (int page = 1; page <= 4; ++page) {
+        QCOMPARE(outcome.pages, 5);
+        QCOMPARE(pdf::pageCount(out), 5);
+        for (int page = 1; page <= 5; ++page) {
             QVERIFY2(pdf::text(out, page).contains(QStringLiteral("%1. Page").arg(page)),
                      qPrintable(pdf::text(out, page)));
-            QCOMPARE(pdf::landscape(out, page), page == 4);
+            QCOMPARE(pdf::landscape(out, page), page >= 4);
         }
     }
 
-    // Each table section prints its window's title and grid as the window shows it.
+    // Each table section prints its window's title and grid as the window
+    // shows it; a page of a window of several grids under the window's
+    // title and that page's tab, whichever tab the window was left on.
     void tableSections_data()
     {
         QTest::addColumn<int>("section");
         QTest::addColumn<QString>("menuItem");
+        QTest::addColumn<int>("page"); // -1: the window's one grid
         QTest::addColumn<bool>("landscape");
-        QTest::newRow("discrete inputs") << 2 << QStringLiteral("DiscreteInputsMenuItem") << false;
-        QTest::newRow("discrete outputs") << 3 << QStringLiteral("DiscreteOutputsMenuItem") << false;
-        QTest::newRow("auxiliaries") << 4 << QStringLiteral("AuxillariesMenuItem") << false;
-        QTest::newRow("F keys") << 13 << QStringLiteral("KeysMenuItem") << false;
-        QTest::newRow("system flags") << 17 << QStringLiteral("SystemFlagsMenuItem") << false;
-        QTest::newRow("password flags") << 19 << QStringLiteral("PswdMenuItem") << false;
-        QTest::newRow("configuration flags") << 20 << QStringLiteral("CfgFlgMenuItem") << false;
-        QTest::newRow("analog inputs") << 14 << QStringLiteral("_0_10V_AnalogInputsMenuItem") << false;
-        QTest::newRow("timer ticks") << 5 << QStringLiteral("TimerTicksMenuItem") << false;
-        QTest::newRow("counters") << 6 << QStringLiteral("CountersMenuItem") << false;
-        QTest::newRow("fast counters") << 8 << QStringLiteral("FastInputScalerMenuItem") << false;
-        QTest::newRow("timers") << 23 << QStringLiteral("TimersMenuItem") << true;
+        QTest::newRow("discrete inputs") << 2 << QStringLiteral("DiscreteInputsMenuItem") << -1 << false;
+        QTest::newRow("discrete outputs") << 3 << QStringLiteral("DiscreteOutputsMenuItem") << -1 << false;
+        QTest::newRow("auxiliaries") << 4 << QStringLiteral("AuxillariesMenuItem") << -1 << false;
+        QTest::newRow("F keys") << 13 << QStringLiteral("KeysMenuItem") << -1 << false;
+        QTest::newRow("system flags") << 17 << QStringLiteral("SystemFlagsMenuItem") << -1 << false;
+        QTest::newRow("password flags") << 19 << QStringLiteral("PswdMenuItem") << -1 << false;
+        QTest::newRow("configuration flags") << 20 << QStringLiteral("CfgFlgMenuItem") << -1 << false;
+        QTest::newRow("analog inputs") << 14 << QStringLiteral("_0_10V_AnalogInputsMenuItem") << -1 << false;
+        QTest::newRow("timer ticks") << 5 << QStringLiteral("TimerTicksMenuItem") << -1 << false;
+        QTest::newRow("counters") << 6 << QStringLiteral("CountersMenuItem") << -1 << false;
+        QTest::newRow("fast counters") << 8 << QStringLiteral("FastInputScalerMenuItem") << -1 << false;
+        QTest::newRow("counter comparator presets") << 7 << QStringLiteral("CounterComparatorsMenuItem") << 1 << false;
+        QTest::newRow("timers") << 23 << QStringLiteral("TimersMenuItem") << -1 << true;
+        QTest::newRow("counter comparators") << 24 << QStringLiteral("CounterComparatorsMenuItem") << 0 << true;
     }
     void tableSections()
     {
         QFETCH(int, section);
         QFETCH(QString, menuItem);
+        QFETCH(int, page);
         QFETCH(bool, landscape);
         for (const Language lang : {Language::English, Language::Turkish}) {
             Document doc(m_dialogs);
             fillWork(doc.work(), lang);
             doc.work().counters[1].setLadderComment(utf8ToCp1254("Bottles"));
             doc.work().timers[2].setLadderComment(utf8ToCp1254("Delay"));
+            doc.work().counterComparators[2].setOffset(-20);
+            doc.work().counterComparators[2].setPresetComment(utf8ToCp1254("Bottles per crate"));
+            const TableContext context{&doc};
+            const auto window = createParameterWindow(menuItem.toStdString(), context, nullptr);
+            window->UpdateLanguage();
+            // The user left the window on another tab.
+            if (page >= 0)
+                window->tabs()->setCurrentIndex(1 - page);
+
             const QString out = path(QStringLiteral("table-%1-%2.pdf").arg(section).arg(int(lang)));
             QCOMPARE(printPdf(doc, out, {sections({section}), 1, 256}).pages, 1);
             QCOMPARE(pdf::landscape(out, 1), landscape);
-            const TableContext context{&doc};
-            const auto window = createParameterWindow(menuItem.toStdString(), context, nullptr);
-            QStringList expected{squeeze(window->windowTitle())};
-            expected += gridLines(*window->model());
+            QString title = window->windowTitle();
+            if (page >= 0)
+                title += QStringLiteral(" - ") + window->tabs()->tabText(page);
+            const QStringList expected = QStringList{squeeze(title)} + gridLines(*window->model(page < 0 ? 0 : page));
             const QStringList printed = printedLines(out, 1);
             QVERIFY2(inOrder(printed, expected), qPrintable(printed.join(QLatin1Char('\n'))));
+        }
+    }
+
+    // Sections of several pages, each page under the header and its own
+    // title: a menu level a page (its password prompt over its lines), the
+    // run-time screens four a page, each grid under the screen's name.
+    void pagedSections_data()
+    {
+        QTest::addColumn<int>("section");
+        QTest::addColumn<QString>("menuItem");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<int>("perPage"); // window pages printed on each
+        QTest::addColumn<bool>("landscape");
+        QTest::newRow("menu design") << 18 << QStringLiteral("PX3MenuDesignerMenuItem") << 3 << 1 << false;
+        QTest::newRow("run-time screens") << 28 << QStringLiteral("RunTimeScreenMenuItem") << 9 << 4 << true;
+    }
+    void pagedSections()
+    {
+        QFETCH(int, section);
+        QFETCH(QString, menuItem);
+        QFETCH(int, pages);
+        QFETCH(int, perPage);
+        QFETCH(bool, landscape);
+        for (const Language lang : {Language::English, Language::Turkish}) {
+            Document doc(m_dialogs);
+            fillWork(doc.work(), lang);
+            Work &w = doc.work();
+            w.menuPasswords[1].setPasswordActive(1);
+            w.menuPasswords[1].setLine1(utf8ToCp1254("Service menu"));
+            w.menuLines[2][31].setComment(utf8ToCp1254("Last line of level 3"));
+            w.runTimeScreens[32][3].setLine1(utf8ToCp1254("Last sub-screen"));
+            w.runTimeScreens[5][0].setComment(utf8ToCp1254("Fifth screen"));
+            const QString out = path(QStringLiteral("paged-%1-%2.pdf").arg(section).arg(int(lang)));
+            QCOMPARE(printPdf(doc, out, {sections({section}), 1, 256}).pages, pages);
+            QCOMPARE(pdf::pageCount(out), pages);
+
+            const TableContext context{&doc};
+            const auto window = createParameterWindow(menuItem.toStdString(), context, nullptr);
+            window->UpdateLanguage();
+            const auto *menu = qobject_cast<const MenuDesignerForm *>(window.get());
+            for (int page = 1; page <= pages; ++page) {
+                QCOMPARE(pdf::landscape(out, page), landscape);
+                QStringList expected;
+                for (int p = (page - 1) * perPage; p < std::min(page * perPage, window->pageCount()); ++p) {
+                    if (menu) {
+                        expected.append(
+                            squeeze(window->windowTitle() + QStringLiteral(" - ") + window->tabs()->tabText(p)));
+                        expected += gridLines(*menu->passwordModel(p + 1));
+                    } else {
+                        if (p % perPage == 0)
+                            expected.append(squeeze(window->windowTitle()));
+                        expected.append(squeeze(QString::fromStdString(screenTitle(p, lang))));
+                    }
+                    expected += gridLines(*window->model(p));
+                }
+                const QStringList printed = printedLines(out, page);
+                QVERIFY2(inOrder(printed, expected),
+                         qPrintable(QString::number(page) + QLatin1Char('\n') + printed.join(QLatin1Char('\n'))));
+            }
         }
     }
 
