@@ -143,12 +143,13 @@ private:
 // "Yes"/"No", Turkish "Var"/"Yok": the Retentive and LC cells.
 std::string_view yesNoText(bool yes, Language lang);
 
-// The ladder-comment rules of every operand table.
+// The ladder-comment rules of every operand table. A record may also be a
+// view of one row of parallel arrays (a state machine's input notes).
 //  - Leaving the ladder-comment editor stores the text and shows it on the
 //    diagram exactly when it is not empty.
 //  - The LC cell turns a shown comment off, and turns it on only while there
 //    is a ladder comment to show.
-template <typename R> EditResult enterLadderComment(R &record, std::string_view utf8)
+template <typename R> EditResult enterLadderComment(R &&record, std::string_view utf8)
 {
     const std::string text = utf8ToCp1254(utf8);
     record.setLadderComment(text);
@@ -156,7 +157,7 @@ template <typename R> EditResult enterLadderComment(R &record, std::string_view 
     return EditResult::done();
 }
 
-template <typename R> EditResult enterComment(R &record, std::string_view utf8)
+template <typename R> EditResult enterComment(R &&record, std::string_view utf8)
 {
     record.setComment(utf8ToCp1254(utf8));
     return EditResult::done();
@@ -169,7 +170,7 @@ template <typename R> bool ladderCommentShown(const R &record)
     return record.LadderCommentShown() == 1;
 }
 
-template <typename R> EditResult toggleLadderCommentShown(R &record)
+template <typename R> EditResult toggleLadderCommentShown(R &&record)
 {
     if (ladderCommentShown(record) || record.LadderComment().empty()) {
         if (record.LadderCommentShown() == 0)

@@ -372,13 +372,13 @@ std::string deleteStateQuestion(int row, Language lang)
     return messageText(127, lang) + y + messageText(128, lang) + last + messageText(129, lang);
 }
 
-StateCommandResult insertState(Work &work, int machine, int row)
+EditResult insertState(Work &work, int machine, int row)
 {
     if (!stateRowMovable(row))
-        return {EditResult::ignored(), {}};
+        return EditResult::ignored();
     StateMachineBlock &block = work.stateMachines;
     if (const std::optional<EditMessage> refusal = insertStateRefusal(block, machine, row))
-        return {EditResult::refused(*refusal), {}};
+        return EditResult::refused(*refusal);
 
     for (int n = StateCount; n > row; --n)
         block.state(machine, n) = block.state(machine, n - 1);
@@ -400,16 +400,18 @@ StateCommandResult insertState(Work &work, int machine, int row)
             return no;
         return no < StateCount ? std::optional(no + 1) : std::nullopt;
     };
-    return {EditResult::done(), renumberMenuLines(work, machine, rule, StateCount)};
+    EditResult result = EditResult::done();
+    result.further = renumberMenuLines(work, machine, rule, StateCount);
+    return result;
 }
 
-StateCommandResult deleteState(Work &work, int machine, int row)
+EditResult deleteState(Work &work, int machine, int row)
 {
     if (!stateRowMovable(row))
-        return {EditResult::ignored(), {}};
+        return EditResult::ignored();
     StateMachineBlock &block = work.stateMachines;
     if (const std::optional<EditMessage> refusal = deleteStateRefusal(block, machine, row))
-        return {EditResult::refused(*refusal), {}};
+        return EditResult::refused(*refusal);
 
     for (int n = row; n < StateCount; ++n)
         block.state(machine, n) = block.state(machine, n + 1);
@@ -426,7 +428,9 @@ StateCommandResult deleteState(Work &work, int machine, int row)
             return std::nullopt;
         return no > row ? no - 1 : no;
     };
-    return {EditResult::done(), renumberMenuLines(work, machine, rule, row)};
+    EditResult result = EditResult::done();
+    result.further = renumberMenuLines(work, machine, rule, row);
+    return result;
 }
 
 } // namespace px3

@@ -113,25 +113,21 @@ std::optional<EditMessage> deleteStateRefusal(const StateMachineBlock &block, in
 std::string insertStateQuestion(int row, Language lang);
 std::string deleteStateQuestion(int row, Language lang);
 
-// What a command did: refused (the work unchanged) or done, with the menu
-// designer's reports, up to two per menu list (141 + list + 142/144 when
+// What a command did comes back as an edit's result: refused (the work
+// unchanged, message 126 or 130) or stored, with the menu designer's
+// reports in `further`, up to two per menu list (141 + list + 142/144 when
 // numbers changed, 141 + list + 143/145 + number when some could not be).
-struct StateCommandResult
-{
-    EditResult result;
-    std::vector<EditMessage> reports;
-};
 
 // Insert State at `row`: states row..47 move down one place (state 48 is
 // dropped), every next state >= row grows by one, a new default state takes
 // the row, and the menu lines' "SmA; t.Set" (or "SmB; t.Set") numbers >= row
 // grow by one; 49 cannot be stored and is reported. A next state of an
 // unset condition that would pass 48 wraps to 1, as the defaults do.
-StateCommandResult insertState(Work &work, int machine, int row);
+EditResult insertState(Work &work, int machine, int row);
 // Delete State at `row`: states row+1..48 move up one place, a new default
 // state 48 leads to state 1, next states above row shrink by one, and menu
 // numbers above row shrink by one; a menu number equal to row is reported.
-StateCommandResult deleteState(Work &work, int machine, int row);
+EditResult deleteState(Work &work, int machine, int row);
 
 // The menu line parameter types that name a state of machine A or B.
 inline constexpr std::int32_t MenuTypeStateA = 4;

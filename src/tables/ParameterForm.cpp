@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -266,6 +267,16 @@ void ParameterForm::updateControls()
     const Language lang = language();
     for (Page &page : m_pages) {
         for (Control &c : page.controls) {
+            if (c.spec.colour) {
+                QPalette palette = c.box->palette();
+                const QColor colour = cellColour(c.spec.colour(work()));
+                palette.setColor(QPalette::WindowText, colour);
+                palette.setColor(QPalette::ButtonText, colour);
+                palette.setColor(QPalette::Text, colour);
+                c.box->setPalette(palette);
+                if (c.caption)
+                    c.caption->setPalette(palette);
+            }
             if (c.buttons) {
                 static_cast<QGroupBox *>(c.box)->setTitle(utf8ToQString(c.spec.title(lang)));
                 const QStringList items = c.spec.items ? c.spec.items(lang) : QStringList();

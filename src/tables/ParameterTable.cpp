@@ -21,7 +21,9 @@ const QColor OddShade(0xF0, 0xF0, 0xF0);
 const QColor EvenShade(0xF8, 0xF8, 0xF8);
 const QColor MarkedShade(Qt::red);
 
-QColor qColour(CellColour c)
+} // namespace
+
+QColor cellColour(CellColour c)
 {
     switch (c) {
     case CellColour::Red:
@@ -41,8 +43,6 @@ QColor qColour(CellColour c)
     }
     return Qt::black;
 }
-
-} // namespace
 
 void ParameterTableSpec::columnsOutOfOrder()
 {
@@ -111,7 +111,7 @@ QVariant ParameterTableModel::data(const QModelIndex &index, int role) const
     case Qt::ForegroundRole:
         if (marked)
             return QBrush(Qt::white);
-        return QBrush(qColour(c.colour ? c.colour(w, n) : CellColour::Black));
+        return QBrush(cellColour(c.colour ? c.colour(w, n) : CellColour::Black));
     case Qt::BackgroundRole:
         if (index.column() == 0)
             return QBrush(FixedShade);
@@ -162,11 +162,29 @@ bool ParameterTableModel::setData(const QModelIndex &index, const QVariant &valu
 {
     if (role != Qt::EditRole || !index.isValid() || editorAt(index) == CellEditor::None)
         return false;
-    const ParameterColumn &c = column(index.column());
+    const int c = index.column();
     const int n = recordOf(index);
+    if (column(c).question && m_context.dialogs && column(c).question(work(), n, value, language())) {
+        // Asked once the editor has closed: a modal question taking the
+        // focus from a still open editor would make it commit a second time.
+        QTimer::singleShot(0, this, [this, c, n, value] {
+            Dialogs *dialogs = m_context.dialogs;
+            const std::optional<std::string> question = column(c).question(work(), n, value, dialogs->language());
+            if (question && dialogs->ShowLadderMessageText(*question, MsgWarning, BtnYes | BtnNo, 1) != 1)
+                return;
+            store(c, n, value);
+        });
+        return false;
+    }
+    return store(c, n, value);
+}
+
+bool ParameterTableModel::store(int c, int n, const QVariant &value)
+{
+    const ParameterColumn &col = column(c);
     const QString name = column(0).text ? column(0).text(work(), n, language()) : QString::number(n);
-    const bool stored = runEdit(name + QLatin1Char(' ') + utf8ToQString(c.header(language())),
-                                [&](Work &w) { return c.commit(w, n, value); });
+    const bool stored = runEdit(name + QLatin1Char(' ') + utf8ToQString(col.header(language())),
+                                [&](Work &w) { return col.commit(w, n, value); });
     if (stored)
         emit edited(n);
     return stored;

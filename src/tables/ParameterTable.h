@@ -53,10 +53,12 @@
 
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+class QColor;
 class QUndoStack;
 
 namespace px3 {
@@ -102,6 +104,10 @@ struct ParameterColumn
     // Stores an entry: the box's text (Masked, Text), the chosen index
     // (List) or nothing (Toggle). Runs inside one undo step.
     std::function<EditResult(Work &, int n, const QVariant &entry)> commit = {};
+    // A question asked (warning, Yes/No) before an entry is stored, once
+    // the editor has closed; nothing when the entry goes straight to
+    // commit (which may still refuse it). No stores nothing.
+    std::function<std::optional<std::string>(const Work &, int n, const QVariant &entry, Language)> question = {};
 };
 
 // A control under a grid that edits one value of the work: a group of radio
@@ -123,6 +129,9 @@ struct ParameterControl
     int maxLength = 0;
     // Stores the chosen index (RadioGroup) or the box's text (EditBox).
     std::function<EditResult(Work &, const QVariant &entry)> commit = {};
+    // The colour of its texts (red for a setting that differs from its
+    // default); black when not given.
+    std::function<CellColour(const Work &)> colour = {};
 };
 
 struct ParameterTableSpec
@@ -177,6 +186,9 @@ struct TableContext
     // The stack those steps go on, for Undo and Redo inside the window.
     QUndoStack *undoStack = nullptr;
 };
+
+// The colour a CellColour is drawn in.
+QColor cellColour(CellColour c);
 
 inline QString utf8ToQString(std::string_view s)
 {
@@ -272,6 +284,10 @@ public:
     // Runs an edit as one undo step called `name`, redraws, and shows the
     // messages it gave once the editor has closed. True when it stored.
     bool runEdit(const QString &name, const std::function<EditResult(Work &)> &edit);
+
+    // Stores an entry into record n's column c through its commit, as one
+    // undo step named after the record and the column. True when it stored.
+    bool store(int c, int n, const QVariant &value);
 
 signals:
     // Record n (1-based) was stored to.

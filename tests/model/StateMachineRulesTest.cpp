@@ -306,8 +306,8 @@ TEST_F(StateCommands, InsertAtRow10MovesStatesAndRenumbers)
     setMenuLine(3, 7, MenuTypeStateB, 12);
     setMenuLine(3, 8, MenuTypeStateA, 10);
 
-    const StateCommandResult r = insertState(work, MachineA, 10);
-    ASSERT_TRUE(r.result.stored);
+    const EditResult r = insertState(work, MachineA, 10);
+    ASSERT_TRUE(r.stored);
     EXPECT_EQ(a(11).Comment(), "ten");
     EXPECT_EQ(a(48).Comment(), "forty-seven") << "the old state 48 is dropped";
     EXPECT_EQ(a(21).C1Next(), 16) << "the transition to 15 follows its state";
@@ -326,14 +326,14 @@ TEST_F(StateCommands, InsertAtRow10MovesStatesAndRenumbers)
     EXPECT_EQ(menuLine(2, 5).ParameterNo(), 5);
     EXPECT_EQ(menuLine(3, 7).ParameterNo(), 12);
     EXPECT_EQ(menuLine(3, 8).ParameterNo(), 11) << "the row's own number moves with its state";
-    EXPECT_EQ(texts(r.reports, Language::English),
+    EXPECT_EQ(texts(r.further, Language::English),
               (std::vector<std::string>{
                   "Menu Designer; 1.List, Parametre no's are updated for \"SmA;t.Set\".",
                   "Menu Designer; 1.List, \"Parametre no\" could not be updated for \"SmA;t.Set\" Parameter no:48",
                   "Menu Designer; 3.List, Parametre no's are updated for \"SmA;t.Set\".",
               }));
-    EXPECT_EQ(r.reports[0].kind, MsgInformation);
-    EXPECT_EQ(r.reports[1].kind, MsgWarning);
+    EXPECT_EQ(r.further[0].kind, MsgInformation);
+    EXPECT_EQ(r.further[1].kind, MsgWarning);
 }
 
 TEST_F(StateCommands, InsertIsRefusedWhileATransitionLeadsToTheLastState)
@@ -341,14 +341,14 @@ TEST_F(StateCommands, InsertIsRefusedWhileATransitionLeadsToTheLastState)
     b(30).setC2Condition(TimerCondition);
     b(30).setC2Next(48);
     b(30).setComment("kept");
-    const StateCommandResult r = insertState(work, MachineB, 10);
-    EXPECT_FALSE(r.result.stored);
-    ASSERT_TRUE(r.result.message);
-    EXPECT_EQ(r.result.message->number, 130);
-    EXPECT_TRUE(r.reports.empty());
+    const EditResult r = insertState(work, MachineB, 10);
+    EXPECT_FALSE(r.stored);
+    ASSERT_TRUE(r.message);
+    EXPECT_EQ(r.message->number, 130);
+    EXPECT_TRUE(r.further.empty());
     EXPECT_EQ(b(30).Comment(), "kept");
     // Machine A has no such transition.
-    EXPECT_TRUE(insertState(work, MachineA, 10).result.stored);
+    EXPECT_TRUE(insertState(work, MachineA, 10).stored);
 }
 
 TEST_F(StateCommands, InsertNeverLeavesANextStateOf49)
@@ -356,14 +356,14 @@ TEST_F(StateCommands, InsertNeverLeavesANextStateOf49)
     // A new state at row 48 leads to state 1 as the defaults do; state 47's
     // unset transitions to the dropped state lead to the new one.
     a(48).setComment("dropped");
-    ASSERT_TRUE(insertState(work, MachineA, 48).result.stored);
+    ASSERT_TRUE(insertState(work, MachineA, 48).stored);
     EXPECT_EQ(a(48).Comment(), "");
     EXPECT_EQ(a(48).C1Next(), 1);
     EXPECT_EQ(a(48).C2Next(), 1);
     EXPECT_EQ(a(47).C1Next(), 48);
     // Elsewhere the old state 47 becomes 48 and its unset transitions wrap.
     a(47).setComment("moves");
-    ASSERT_TRUE(insertState(work, MachineA, 5).result.stored);
+    ASSERT_TRUE(insertState(work, MachineA, 5).stored);
     EXPECT_EQ(a(48).Comment(), "moves");
     EXPECT_EQ(a(48).C1Next(), 1);
     for (int n = 1; n <= StateCount; ++n) {
@@ -373,7 +373,7 @@ TEST_F(StateCommands, InsertNeverLeavesANextStateOf49)
     // Numbers that name no state (a foreign file) are left as they are.
     a(20).setC1Next(0);
     a(21).setC1Next(49);
-    ASSERT_TRUE(insertState(work, MachineA, 5).result.stored);
+    ASSERT_TRUE(insertState(work, MachineA, 5).stored);
     EXPECT_EQ(a(21).C1Next(), 0);
     EXPECT_EQ(a(22).C1Next(), 49);
 }
@@ -383,16 +383,16 @@ TEST_F(StateCommands, DeleteRow5IsRefusedWhileState9JumpsTo5)
     a(9).setC2Condition(FirstInputCondition);
     a(9).setC2Next(5);
     a(5).setComment("five");
-    const StateCommandResult r = deleteState(work, MachineA, 5);
-    EXPECT_FALSE(r.result.stored);
-    ASSERT_TRUE(r.result.message);
-    EXPECT_EQ(r.result.message->number, 126);
-    EXPECT_EQ(r.result.message->kind, MsgError);
+    const EditResult r = deleteState(work, MachineA, 5);
+    EXPECT_FALSE(r.stored);
+    ASSERT_TRUE(r.message);
+    EXPECT_EQ(r.message->number, 126);
+    EXPECT_EQ(r.message->kind, MsgError);
     EXPECT_EQ(a(5).Comment(), "five");
 
     // An unset transition does not hold the state.
     a(9).setC2Condition(NoCondition);
-    EXPECT_TRUE(deleteState(work, MachineA, 5).result.stored);
+    EXPECT_TRUE(deleteState(work, MachineA, 5).stored);
 }
 
 TEST_F(StateCommands, DeleteMovesStatesUpAndRenumbers)
@@ -407,8 +407,8 @@ TEST_F(StateCommands, DeleteMovesStatesUpAndRenumbers)
     setMenuLine(2, 2, MenuTypeStateB, 48);
     setMenuLine(2, 3, MenuTypeStateA, 48);
 
-    const StateCommandResult r = deleteState(work, MachineB, 5);
-    ASSERT_TRUE(r.result.stored);
+    const EditResult r = deleteState(work, MachineB, 5);
+    ASSERT_TRUE(r.stored);
     EXPECT_EQ(b(5).Comment(), "six");
     EXPECT_EQ(b(19).C1Next(), 14);
     EXPECT_EQ(b(29).C2Next(), 3);
@@ -420,7 +420,7 @@ TEST_F(StateCommands, DeleteMovesStatesUpAndRenumbers)
     EXPECT_EQ(menuLine(2, 1).ParameterNo(), 5) << "the deleted state's number cannot be kept";
     EXPECT_EQ(menuLine(2, 2).ParameterNo(), 47);
     EXPECT_EQ(menuLine(2, 3).ParameterNo(), 48);
-    EXPECT_EQ(texts(r.reports, Language::Turkish),
+    EXPECT_EQ(texts(r.further, Language::Turkish),
               (std::vector<std::string>{
                   "Menü Tasarımı; 2.Liste, \"SmB;t.Set\" için parametre numaraları güncellendi.",
                   "Menü Tasarımı; 2.Liste, \"SmB;t.Set\" için \"Parametre no\" güncellenemedi. Parametre no:5",
@@ -430,10 +430,10 @@ TEST_F(StateCommands, DeleteMovesStatesUpAndRenumbers)
 TEST_F(StateCommands, RowsOneAndTwoStay)
 {
     for (int row : {0, 1, 2, 49}) {
-        EXPECT_FALSE(insertState(work, MachineA, row).result.stored) << row;
-        EXPECT_FALSE(deleteState(work, MachineA, row).result.stored) << row;
+        EXPECT_FALSE(insertState(work, MachineA, row).stored) << row;
+        EXPECT_FALSE(deleteState(work, MachineA, row).stored) << row;
     }
-    EXPECT_FALSE(insertState(work, MachineA, 1).result.message);
+    EXPECT_FALSE(insertState(work, MachineA, 1).message);
 }
 
 TEST(StateQuestions, WordOrderOfEachLanguage)
