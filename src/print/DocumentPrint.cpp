@@ -47,9 +47,9 @@ void printTable(PrintSession &s, const PrintSection &section, const Document &do
     const auto window = sectionWindow(section, document);
     if (!PX3_CHECK(window != nullptr) || !PX3_CHECK(section.page < window->pageCount()))
         return;
-    QString title = window->windowTitle();
-    if (section.page >= 0 && window->tabs())
-        title = joined(title, window->tabs()->tabText(section.page));
+    // A page's title is its box's caption: the window's title or the
+    // machine's name, and the page's tab.
+    const QString title = section.page >= 0 ? section.caption(s.language()) : window->windowTitle();
     const ParameterTableModel &grid = section.page >= 0 ? *window->model(section.page) : *window->model();
     const int rows = grid.rowCount();
     const int firstPart = section.breakAfter > 0 ? std::min(rows, section.breakAfter) : rows;

@@ -53,8 +53,8 @@ struct PrintSection
     int topOffset = 0;
     // A table longer than a page: records after this one go on a new page.
     int breakAfter = 0;
-    // One page of a window of several grids (the comparators): that page's
-    // grid, titled with the window's title and the page's tab.
+    // One page of a window of several grids (the comparators, the state
+    // machines): that page's grid, titled with the caption.
     int page = -1;
     // A section with pages of its own (the ladder diagram).
     SectionPrinter print = nullptr;

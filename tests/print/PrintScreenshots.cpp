@@ -147,7 +147,7 @@ void printPages(const Document &doc, const QDir &dir, const QString &name, Secti
         printDocument(jobs, doc, QStringLiteral("PX3 Ladder Editor V2.3 Rev.C - pump.ldr"), {sections, start, end});
     }
     pdfToPng(pdf, page, dir.filePath(name + QStringLiteral(".png")));
-    QFile::remove(pdf);
+    if (qEnvironmentVariableIsEmpty("KEEP_PDF")) QFile::remove(pdf);
 }
 
 } // namespace
