@@ -2,6 +2,7 @@
 // ladder diagram in both symbol sets and languages and three tables, each
 // PDF page turned into a PNG by pdftoppm. Needs an X server for the window:
 //   xvfb-run -a -s "-screen 0 1600x1000x24" sh -c 'openbox & sleep 1; px3_print_screenshots DIR'
+// KEEP_PDF=1 keeps the PDF files next to the images.
 
 #include "model/Cp1254.h"
 #include "print/DocumentPrint.h"
@@ -147,7 +148,8 @@ void printPages(const Document &doc, const QDir &dir, const QString &name, Secti
         printDocument(jobs, doc, QStringLiteral("PX3 Ladder Editor V2.3 Rev.C - pump.ldr"), {sections, start, end});
     }
     pdfToPng(pdf, page, dir.filePath(name + QStringLiteral(".png")));
-    if (qEnvironmentVariableIsEmpty("KEEP_PDF")) QFile::remove(pdf);
+    if (qEnvironmentVariableIsEmpty("KEEP_PDF"))
+        QFile::remove(pdf);
 }
 
 } // namespace
