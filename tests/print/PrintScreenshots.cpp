@@ -1,5 +1,5 @@
 // Renders the print window and printed pages for the documentation: the
-// ladder diagram in both symbol sets and languages and three tables, each
+// ladder diagram in both symbol sets and languages and tables, each
 // PDF page turned into a PNG by pdftoppm. Needs an X server for the window:
 //   xvfb-run -a -s "-screen 0 1600x1000x24" sh -c 'openbox & sleep 1; px3_print_screenshots DIR'
 // KEEP_PDF=1 keeps the PDF files next to the images.
