@@ -9,6 +9,7 @@
 #include "CliDialogs.h"
 #include "cmd_check.h"
 #include "cmd_xref.h"
+#include "cmd_parameters.h"
 #include "cmd_device.h"
 #include "cmd_print.h"
 #include "cmd_simulate.h"
@@ -98,6 +99,8 @@ int runImport(const Invocation &inv);
 int runNew(const Invocation &inv);
 int runCheck(const Invocation &inv);
 int runXref(const Invocation &inv);
+int runGet(const Invocation &inv);
+int runSet(const Invocation &inv);
 int runDevice(const Invocation &inv);
 int runSimulate(const Invocation &inv);
 #ifdef PX3_PRINT
@@ -144,6 +147,11 @@ constexpr Command Commands[] = {
     {"import", "FILE.json -o WORK", "Make a work file (version V2.3) from JSON written by export.", WriteWorkOptions, 1,
      1, runImport},
     {"new", "-o WORK", "Write a new, empty work file.", WriteWorkOptions, 0, 0, runNew},
+    {"get", "WORK KEY", "Show one value of a work by its JSON key (timers[0].tA), as its window shows it.", {}, 2, 2,
+     runGet},
+    {"set", "WORK KEY=VALUE...",
+     "Set values as their windows take them; a refused value exits 1 and the work is left unchanged.", {}, 2, 4096,
+     runSet},
     {"check", "WORK", "Run the syntax check, then list the warnings (exit 1 on a fault).", {}, 1, 1, runCheck},
     {"compile", "WORK -o PREFIX", "Build the controller's program and parameter images of a work.", CompileOptions, 1, 1,
      runDevice},
@@ -521,6 +529,16 @@ int runXref(const Invocation &inv)
     if (const auto code = px3cli::openWork(doc, inv.args[0]))
         return *code;
     return px3cli::runXrefCommand(doc.work(), inv.option("--operand"), inv.language, std::cout, std::cerr);
+}
+
+int runGet(const Invocation &inv)
+{
+    return px3cli::runGetCommand(inv.args[0], inv.args[1], inv.language, std::cout, std::cerr);
+}
+
+int runSet(const Invocation &inv)
+{
+    return px3cli::runSetCommand(inv.args[0], {inv.args.begin() + 1, inv.args.end()}, inv.language, std::cerr);
 }
 
 int runDevice(const Invocation &inv)

@@ -340,3 +340,53 @@ TEST_F(Cli, TheDocumentedJsonExamplePassesTheCheck)
     r = px3({"check", "example.ldr"});
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
 }
+
+// px3 set: a refusal exits 1 with the window's numbered message and leaves
+// the file as it was, several settings apply all or nothing, and a value
+// the window could not take at all is a usage error.
+TEST_F(Cli, SetAppliesAllOrNothingWithTheWindowsMessages)
+{
+    writeWork("w.ldr", Work());
+    fs::permissions(path("w.ldr"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const std::string original = readText(path("w.ldr"));
+
+    const struct
+    {
+        std::vector<std::string> words;
+        int exitCode;
+        std::string expected;
+    } refused[] = {
+        // The first setting alone would be stored; the second is refused.
+        {{"set", "w.ldr", "counters[0].preset=20", "timers[0].tAMax=50.0", "timers[0].tA=60.0"}, 1,
+         "Error 75: Valid range: tA.Min ... tA.Max"},
+        {{"--lang", "tr", "set", "w.ldr", "counters[0].maxSet=70000"}, 1, "Hata 71: "},
+        {{"set", "w.ldr", "timers[0].unit=2", "timers[0].tA=1:75"}, 1, "Error 9: "},
+        {{"set", "w.ldr", "timers[0].tB=5"}, 1, "timers[0].tB cannot be changed here"},
+        {{"set", "w.ldr", "counters[0].preset=20", "timers[0].tA=1x"}, 2, "'1x' does not fit the box 000.0"},
+        {{"set", "w.ldr", "timers[32].tA=1"}, 2, "index 32 out of range 0..31"},
+        {{"set", "w.ldr", "timers[0].frobnicate=1"}, 2, "has no field 'frobnicate'"},
+        {{"set", "w.ldr", "timers[0].tA"}, 2, "is not KEY=VALUE"},
+        {{"set", "w.ldr", "workVersion=514"}, 2, "workVersion cannot be set"},
+        {{"set", "w.ldr"}, 2, "missing argument"},
+        {{"get", "w.ldr", "timers[0].nope"}, 2, "has no field 'nope'"},
+    };
+    for (const auto &c : refused) {
+        const RunResult r = px3(c.words);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.words.back() << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.expected), std::string::npos) << c.words.back() << "\n" << r.err;
+        EXPECT_EQ(readText(path("w.ldr")), original) << c.words.back();
+    }
+
+    // Stored, with the clamping warning; get shows what the box shows.
+    RunResult r = px3({"set", "w.ldr", "timers[2].tA=30.0", "timers[2].tAMax=20.0", "counters[1].comment=Pompa çalış"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("Warning 80: "), std::string::npos) << r.err;
+    EXPECT_EQ(px3({"get", "w.ldr", "timers[2].tA"}).out, "020.0\n");
+    EXPECT_EQ(px3({"get", "w.ldr", "counters[1].comment"}).out, "Pompa çalış\n");
+    EXPECT_EQ(fs::status(path("w.ldr")).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    Work back;
+    ASSERT_TRUE(decodeWorkFile(readWholeFile(path("w.ldr")).value(), back));
+    EXPECT_EQ(back.timers[2].tA(), 200);
+    EXPECT_EQ(back.timers[2].tAMax(), 200);
+}
