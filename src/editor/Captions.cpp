@@ -21,6 +21,7 @@ constexpr std::array Captions = std::to_array<MenuCaption>({
     {"PrintItem", {"&Print", "&Yazdır"}},
     {"FindContactItem", {"Search Contac&t   (F3 for next)", "Konta&k Ara   (Sonraki için F3)"}},
     {"FindCoilItem", {"Sea&rch Coil   (F4 for next)", "Çıkı&ş Ara   (Sonraki için F4)"}},
+    {"CrossReferenceItem", {"Cross Re&ference...", "Çapraz &Referans..."}, -1, "Ctrl+Shift+F"},
     {"SaveAsV22Item", {"&Save As Ver. 2.2", "&Ver. 2.2 Olarak Sakla"}},
     {"FileExitItem", {"&Exit", "&Çıkış"}, -1, "Ctrl+X"},
     // Edit: undo and redo of diagram and table edits; shortcuts clear of the fixed ones above.

@@ -2,6 +2,7 @@
 
 #include "AboutForm.h"
 #include "Captions.h"
+#include "CrossReferenceForm.h"
 #include "ConversionForm.h"
 #include "DateTimeSettingsForm.h"
 #include "DeviceCommands.h"
@@ -201,6 +202,7 @@ void MainWindow::createMenus()
     m_fileMenu->addSeparator();
     addItem(m_fileMenu, "FindContactItem", [this] { m_grid->FindContactItemClick(); });
     addItem(m_fileMenu, "FindCoilItem", [this] { m_grid->FindCoilItemClick(); });
+    addItem(m_fileMenu, "CrossReferenceItem", &MainWindow::CrossReferenceItemClick);
     m_fileMenu->addSeparator();
     addItem(m_fileMenu, "SaveAsV22Item", &MainWindow::SaveAsV22ItemClick);
     m_fileMenu->addSeparator();
@@ -666,7 +668,21 @@ void MainWindow::setPrintCommand(std::function<void()> command)
     item->setEnabled(true);
 }
 
-void MainWindow::openParameterWindow(const char *menuItem)
+void MainWindow::CrossReferenceItemClick()
+{
+    // While simulating the tables are not edited: the window only shows.
+    CrossReferenceForm::OpenRecord open;
+    if (!m_simulating)
+        open = [this](const XrefWindowTarget &t) { openParameterWindow(t.menuItem, t.page, t.row); };
+    CrossReferenceForm form(m_document.work(), language(), std::move(open), this);
+    if (form.exec() != QDialog::Accepted || !form.chosenCell())
+        return;
+    const XrefUse &use = *form.chosenCell();
+    m_grid->setCurrentCell({use.place == XrefPlace::Coil ? CoilGridColumn : 2 * use.column - 1, use.line});
+    m_grid->setFocus();
+}
+
+void MainWindow::openParameterWindow(const char *menuItem, int page, int row)
 {
     // Each stored entry is one step on the work's undo stack, as a diagram edit is.
     const TableContext context{&m_document, &m_dialogs,
@@ -674,8 +690,11 @@ void MainWindow::openParameterWindow(const char *menuItem)
                                    WorkEditCommand::run(m_undoStack, m_document, text, edit);
                                },
                                &m_undoStack};
-    if (auto window = createParameterWindow(menuItem, context, this))
+    if (auto window = createParameterWindow(menuItem, context, this)) {
+        if (row >= 0)
+            window->showRow(page, row);
         window->exec();
+    }
     // Labels and ladder comments may have changed.
     repaintGrid();
 }

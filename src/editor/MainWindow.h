@@ -96,6 +96,8 @@ public:
     void PortItemClick(int port);
     void CommSpeedItemClick(int speed);
     void AboutMenuItemClick();
+    // File > Cross Reference: a double click on a ladder use puts the grid there.
+    void CrossReferenceItemClick();
     void SimulationButtonClick();
     void EditorButtonClick();
     SimulationController *simulation() const { return m_simulation; }
@@ -124,8 +126,9 @@ private:
     void setSimulating(bool on);
     void repaintGrid();
     void afterOpen();
-    // Opens the parameter window of a Parameters menu item modally.
-    void openParameterWindow(const char *menuItem);
+    // Opens the parameter window of a Parameters menu item modally; given a
+    // row (0-based), at that row of tab `page`.
+    void openParameterWindow(const char *menuItem, int page = 0, int row = -1);
     QString askFileName(bool save);
     void reportSaveFailure(const SaveFailure &failure);
     Language language() const { return m_document.language(); }

@@ -322,6 +322,17 @@ void ParameterForm::setCurrentPage(int page)
         m_tabs->setCurrentIndex(page);
 }
 
+void ParameterForm::showRow(int page, int row)
+{
+    setCurrentPage(page);
+    QTableView *g = grid();
+    const QModelIndex index = g->model()->index(row, 0);
+    if (!index.isValid())
+        return;
+    g->setCurrentIndex(index);
+    g->scrollTo(index);
+}
+
 void ParameterForm::showTab(int tab)
 {
     if (m_stack)

@@ -50,6 +50,9 @@ public:
     int pageCount() const { return int(m_pages.size()); }
     int currentPage() const;
     void setCurrentPage(int page);
+    // Turns to page `page` (a tab) and makes row `row` (0-based) of its
+    // grid current: a window opened at a record.
+    void showRow(int page, int row);
     // The tabs over the grids: one per page, or one per page of a repeated
     // grid (the alarms); null for a window of one grid.
     QTabBar *tabs() const { return m_tabs; }

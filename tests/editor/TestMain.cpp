@@ -16,6 +16,7 @@ int runLadderInformationFormTest(int argc, char **argv);
 int runMainWindowTest(int argc, char **argv);
 int runLadderGridTest(int argc, char **argv);
 int runLadderPaintTest(int argc, char **argv);
+int runCrossReferenceFormTest(int argc, char **argv);
 
 int main(int argc, char **argv)
 {
@@ -27,5 +28,6 @@ int main(int argc, char **argv)
     failures += runMainWindowTest(argc, argv);
     failures += runLadderGridTest(argc, argv);
     failures += runLadderPaintTest(argc, argv);
+    failures += runCrossReferenceFormTest(argc, argv);
     return failures == 0 && !watchdog.fired() ? 0 : 1;
 }
