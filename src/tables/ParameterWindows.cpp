@@ -1,6 +1,7 @@
 #include "ParameterWindows.h"
 
 #include "AlarmForms.h"
+#include "AnalogComparatorForm.h"
 #include "AnalogInputForm.h"
 #include "CounterComparatorForm.h"
 #include "CounterForms.h"
@@ -44,6 +45,7 @@ constexpr std::array Windows = {
     WindowEntry{"FastInputScalerMenuItem", &make<FastInputScalerForm>},
     WindowEntry{"_0_10V_AnalogInputsMenuItem", &make<AnalogInputForm>},
     WindowEntry{"CounterComparatorsMenuItem", &make<CounterComparatorForm>},
+    WindowEntry{"AnalogComparatorsMenuItem", &make<AnalogComparatorForm>},
     WindowEntry{"RunTimeScreenMenuItem", &make<RunTimeScreenForm>},
     WindowEntry{"PX3MenuDesignerMenuItem", &make<MenuDesignerForm>},
     // The older controllers' SET menu; the main window keeps its item hidden.

@@ -13,6 +13,7 @@
 
 int runParameterWindowsTest(int argc, char **argv);
 int runParameterPagesTest(int argc, char **argv);
+int runAnalogComparatorFormTest(int argc, char **argv);
 
 
 int main(int argc, char **argv)
@@ -22,5 +23,6 @@ int main(int argc, char **argv)
     ModalWatchdog watchdog;
     int failures = runParameterWindowsTest(argc, argv);
     failures += runParameterPagesTest(argc, argv);
+    failures += runAnalogComparatorFormTest(argc, argv);
     return failures == 0 && !watchdog.fired() ? 0 : 1;
 }
