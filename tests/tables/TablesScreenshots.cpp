@@ -1,6 +1,7 @@
 // Renders the parameter windows for the documentation: the timer window in
 // Turkish and in English with non-default (red) cells and a mode diagram,
-// and the counter, fast input counter and timer tick windows. Needs an X
+// the counter, fast input counter and timer tick windows, and every page of
+// the comparator and analog input windows in both languages. Needs an X
 // server, with a window manager for the title bars:
 //   xvfb-run -a -s "-screen 0 1600x1000x24" sh -c 'openbox & sleep 1; px3_tables_screenshots DIR'
 
@@ -10,6 +11,7 @@
 #include "editor/WorkEditCommand.h"
 #include "model/TimerRules.h"
 #include "tables/AlarmForms.h"
+#include "tables/AnalogComparatorForm.h"
 #include "tables/AnalogInputForm.h"
 #include "tables/CounterComparatorForm.h"
 #include "tables/CounterForms.h"
@@ -237,6 +239,48 @@ int main(int argc, char *argv[])
             form.grid()->setCurrentIndex(form.model()->index(2, CounterComparatorForm::Offset));
             form.show();
             failures += !grabWindow(form, dir + QStringLiteral("/counter-comparator-window-%1.png").arg(QLatin1String(name)));
+        }
+        {
+            // A heater on PTC1 with a hysteresis, a tank level on AnIn2 against a
+            // preset with a filter, and a row whose LCD formats disagree.
+            Work &work = w.document().work();
+            AnalogComparatorRecord &heater = work.analogComparators[0];
+            heater.setOperator(OpMinusHys);
+            heater.setParameterB(AnCmpPrst);
+            heater.setAnCmpHysNo(2);
+            heater.setLadderComment(utf8ToCp1254("Isıtıcı"));
+            heater.setLadderCommentShown(1);
+            heater.setComment(utf8ToCp1254("Su sıcaklığı 45 °C altında"));
+            work.analogComparators[0].setPreset(45);
+            work.analogComparators[0].setPresetMaxSet(90);
+            work.analogComparators[0].setPresetComment(utf8ToCp1254("Isıtma sıcaklığı"));
+            work.analogComparators[1].setHysteresis(3);
+            work.analogComparators[1].setHysteresisMaxSet(10);
+            work.analogComparators[1].setHysteresisComment(utf8ToCp1254("Isıtıcı histerezisi"));
+            AnalogComparatorRecord &level = work.analogComparators[1];
+            level.setParameterA(AnCmpAnIn);
+            level.setParamANo(2);
+            level.setOperator(OpLess);
+            level.setParameterB(AnCmpPrst);
+            level.setParamBNo(2);
+            level.setFtON(15);
+            level.setFtOFF(250);
+            work.analogComparators[1].setPreset(25);
+            work.analogComparators[1].setPresetLcdFormat(1);
+            AnalogComparatorRecord &odd = work.analogComparators[2];
+            odd.setParameterA(AnCmpAnIn);
+            odd.setParamANo(2);
+            odd.setOperator(OpGreaterEqual);
+            odd.setParamBNo(2);
+            for (int page = 0; page < 3; ++page) {
+                static constexpr const char *Names[] = {"analog-comparator-window", "analog-comparator-presets",
+                                                        "analog-comparator-hysteresis"};
+                AnalogComparatorForm form(context, &w);
+                form.setCurrentPage(page);
+                form.grid()->setCurrentIndex(form.model()->index(0, 1));
+                form.show();
+                failures += !grabWindow(form, dir + QStringLiteral("/%1-%2.png").arg(QLatin1String(Names[page]), QLatin1String(name)));
+            }
         }
     }
     // Every mode's diagram on one sheet, drawn straight into an image.
