@@ -250,6 +250,9 @@ private slots:
         QTest::newRow("counter comparator presets") << 7 << QStringLiteral("CounterComparatorsMenuItem") << 1 << false;
         QTest::newRow("timers") << 23 << QStringLiteral("TimersMenuItem") << -1 << true;
         QTest::newRow("counter comparators") << 24 << QStringLiteral("CounterComparatorsMenuItem") << 0 << true;
+        QTest::newRow("analog comparator presets") << 15 << QStringLiteral("AnalogComparatorsMenuItem") << 1 << false;
+        QTest::newRow("analog comparator hysteresis") << 16 << QStringLiteral("AnalogComparatorsMenuItem") << 2 << false;
+        QTest::newRow("analog comparators") << 27 << QStringLiteral("AnalogComparatorsMenuItem") << 0 << true;
     }
     void tableSections()
     {
@@ -269,7 +272,7 @@ private slots:
             window->UpdateLanguage();
             // The user left the window on another tab.
             if (page >= 0)
-                window->tabs()->setCurrentIndex(1 - page);
+                window->tabs()->setCurrentIndex((page + 1) % window->tabs()->count());
 
             const QString out = path(QStringLiteral("table-%1-%2.pdf").arg(section).arg(int(lang)));
             QCOMPARE(printPdf(doc, out, {sections({section}), 1, 256}).pages, 1);
