@@ -10,9 +10,9 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <string>
 #include <ostream>
 #include <streambuf>
+#include <string>
 
 namespace {
 
@@ -84,8 +84,9 @@ BENCHMARK(BM_SimulatedHour)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Days of simulated time with the clock running, through the script
 // interpreter with a timing diagram: a work of weekly and yearly alarms and
-// timers they start, ticked one by one. The argument is the number of days;
-// 365 is the year of a yearly schedule.
+// timers they start. The arguments are the number of days (365: the year of
+// a yearly schedule) and whether idle ticks are jumped (1) or every tick is
+// run (0, the reference).
 std::unique_ptr<px3::Work> alarmWork()
 {
     using namespace px3;
@@ -119,6 +120,13 @@ std::unique_ptr<px3::Work> alarmWork()
     line(3, {Kind::RTCYA, 1, NormallyOpen}, {Kind::Tmr, 2, 0});
     line(4, {Kind::Tmr, 2, NormallyOpen}, {Kind::DQ, 2, 0});
     line(5, {Kind::RTCWA, 1, RisingEdge}, {Kind::Cnt, 1, 0}); // counts the working days
+    // In summer a pump runs 15 minutes of every hour.
+    w->timer(3).setFunction(ModeI);
+    w->timer(3).setUnit(UnitHrMin);
+    w->timer(3).setTA(15);
+    w->timer(3).setTB(45);
+    line(6, {Kind::RTCYA, 1, NormallyOpen}, {Kind::Tmr, 3, 0});
+    line(7, {Kind::Tmr, 3, NormallyOpen}, {Kind::DQ, 3, 0});
     return w;
 }
 
@@ -128,22 +136,36 @@ void BM_RunningClockDays(benchmark::State &state)
     NullBuffer nothing;
     std::ostream out(&nothing);
     const std::string script = "clock 2024-01-01 00:00\nclock run\nwait " + std::to_string(state.range(0)) + "d\n";
+    std::int64_t calls = 0;
     for (auto _ : state) {
         px3::Simulation sim(*w);
+        sim.setSkipIdleTicks(state.range(1) != 0);
         sim.start();
         px3::VcdWriter vcd(out, px3::timingProbes(*w));
         vcd.writeHeader("alarms");
         vcd.sample(sim);
         px3::ScriptRunner runner(sim, out);
-        runner.setStepObserver([&] { vcd.sample(sim); });
+        runner.setStepObserver([&] {
+            ++calls;
+            vcd.sample(sim);
+        });
         if (!runner.run(script).ok())
             state.SkipWithError("the script failed");
         if (state.range(0) >= 7 && sim.counter(1).value < 5)
             state.SkipWithError("the weekly alarm did not come on every weekday");
     }
-    state.counters["x_real_time"] = benchmark::Counter(double(state.range(0)) * 86400.0 * double(state.iterations()),
-                                                       benchmark::Counter::kIsRate);
+    const double ticks = double(state.range(0)) * 86400.0 * px3::TicksPerSecond * double(state.iterations());
+    state.counters["x_real_time"] = benchmark::Counter(ticks / px3::TicksPerSecond, benchmark::Counter::kIsRate);
+    state.counters["ticks_per_s"] = benchmark::Counter(ticks, benchmark::Counter::kIsRate);
+    state.counters["steps"] = benchmark::Counter(double(calls) / double(state.iterations()));
 }
-BENCHMARK(BM_RunningClockDays)->Arg(1)->Arg(7)->Arg(365)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RunningClockDays)
+    ->ArgNames({"days", "skip"})
+    ->Args({1, 1})
+    ->Args({7, 1})
+    ->Args({365, 1})
+    ->Args({7, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace

@@ -36,8 +36,10 @@ public:
         const px3::SimClock &c = sim.clock();
         if (c.year != m_set.year || c.month != m_set.month || c.day != m_set.day
             || c.minuteOfDay != m_set.minuteOfDay) {
+            // A running clock moved on at the start of its minute, which a
+            // jump over idle ticks may have passed.
             m_set = c;
-            m_setAt = sim.ticks();
+            m_setAt = sim.ticks() - (sim.clockRunning() ? sim.clockTicks() : 0);
         }
         std::int64_t seconds
             = static_cast<std::int64_t>(m_set.minuteOfDay) * 60 + (sim.ticks() - m_setAt) / px3::TicksPerSecond;

@@ -396,8 +396,10 @@ std::string ScriptRunner::runClock(const std::vector<std::string> &words)
 
 std::string ScriptRunner::runTicks(std::int64_t ticks)
 {
-    for (std::int64_t i = 0; i < ticks; ++i) {
-        m_sim.Timer1Timer();
+    // Idle stretches in one go: the observer sees the same values as after
+    // every single tick, since nothing it samples moves within them.
+    while (ticks > 0) {
+        ticks -= m_sim.advance(ticks);
         stepped();
     }
     return {};

@@ -374,17 +374,19 @@ void Simulation::everySecond()
 
 void Simulation::chooseScreen()
 {
+    m_activeScreen = chosenScreen();
+}
+
+int Simulation::chosenScreen() const
+{
     // The welcome screen keeps the LCD until its first cycle ends; then the
     // highest shown screen wins, or the I/O states screen.
     if (m_activeScreen == 0)
-        return;
-    m_activeScreen = -1;
-    for (int n = ScreenCount - 1; n >= 1; --n) {
-        if (m_screens[static_cast<std::size_t>(n)].shown) {
-            m_activeScreen = n;
-            break;
-        }
-    }
+        return 0;
+    for (int n = ScreenCount - 1; n >= 1; --n)
+        if (m_screens[static_cast<std::size_t>(n)].shown)
+            return n;
+    return -1;
 }
 
 } // namespace px3

@@ -227,6 +227,7 @@ void Simulation::takeInTables()
         m_keyFtOn[n] = m_work.keys[n - 1].FtON();
         m_keyFtOff[n] = m_work.keys[n - 1].FtOFF();
     }
+    takeInWeeklyEvents();
 }
 
 void Simulation::compileLineGroups()

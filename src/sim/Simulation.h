@@ -185,6 +185,19 @@ public:
     void PerformSimulation();
     // One 100 ms tick; runs the scan when anything in it changed.
     void Timer1Timer();
+    // Runs the next ticks, at most maxTicks of them: while nothing can change
+    // before a known next event (a timer's step, a filter running out, a
+    // screen's sub-screen moving on, a clock minute that moves an alarm),
+    // every tick before it at once, working out what only counts down or
+    // repeats for the time jumped to; else one tick. The state is the one
+    // ticking one by one gives, and so is every value a timing diagram
+    // samples after each call. Returns the ticks run (at least 1 when
+    // maxTicks > 0).
+    std::int64_t advance(std::int64_t maxTicks);
+    // How many of the next ticks (at most `limit`) advance() may jump over.
+    std::int64_t idleTicks(std::int64_t limit) const;
+    // Off, advance() runs one tick at a time; the tests cross-check the two.
+    void setSkipIdleTicks(bool skip) { m_skipIdle = skip; }
 
     // Called after every scan (also the scans the tick runs): the editor
     // refreshes its panel and repaints the grid there.
@@ -270,12 +283,15 @@ public:
     bool clockRunning() const { return m_clockRunning; }
     // Seconds into the current minute of a running clock (0 while held).
     int clockSecond() const { return m_clockTicks / TicksPerSecond; }
+    // Ticks into the current minute of a running clock (0 while held).
+    int clockTicks() const { return m_clockTicks; }
     int weekday() const { return weekdayOf(m_clock.year, m_clock.month, m_clock.day); }
 
     // The LCD as the panel draws it now.
     LcdImage lcd() const;
     int activeScreen() const { return m_activeScreen; }
     bool flashPhase() const { return m_flashPhase != 0; }
+    std::int32_t flashCountdown() const { return m_flashCountdown; }
     int secondDivider() const { return m_secondDivider; }
 
     bool firstPass() const { return m_firstPass != 0; }
@@ -372,6 +388,17 @@ private:
     void everySecond();
     void restartFlashing();
     void chooseScreen();
+    int chosenScreen() const;
+
+    // Idle skipping.
+    void takeInWeeklyEvents();
+    bool settled() const;
+    bool flashShown() const;
+    std::uint32_t alarmMask(const SimClock &c) const;
+    std::int64_t quietMinutes(std::int64_t limit) const;
+    void skipTicks(std::int64_t ticks);
+    void skipFlashing(std::int64_t ticks);
+    void skipScreenSeconds(int n, std::int64_t seconds);
     void scanAfterInput();
 
     const std::int32_t *counterComparatorOperand(std::int32_t type, std::int32_t number) const;
@@ -409,6 +436,10 @@ private:
     std::array<bool, StateMachineCount> m_machineDriven{};
 
     bool m_skipQuiet = true;
+    bool m_skipIdle = true;
+    // Minutes of the week (0 Monday 00:00) at which a weekly alarm has an
+    // event, sorted: the only minutes at which one can change.
+    std::vector<std::int32_t> m_weeklyEventMinutes;
     std::array<std::uint8_t, TimerCount + 1> m_timerTouched{}; // by the tick since its last evaluation
     bool m_counterValuesMoved = true;
     bool m_counterComparatorsMoving = true;

@@ -164,7 +164,9 @@ const AlarmCase AlarmCases[] = {
          rung(w, 3, "^RTCWA1", "Cnt1:count");
          rung(w, 4, "_RTCWA1", "Cnt2:count");
      },
-     "clock 2024-01-07 12:00\nclock run\nwait 7d\nexpect Cnt1.value 5\nexpect Cnt2.value 5\n"},
+     "clock 2024-01-07 12:00\nclock run\nwait 7d\nexpect Cnt1.value 5\nexpect Cnt2.value 5\n"
+     // A year in one wait: 2024 up to Monday, December 30 has 261 working days.
+     "clock 2024-01-01 00:00\nwait 365d\nexpect Cnt1.value 266\nexpect Cnt2.value 266\n"},
     {"AcrossTheYearEnd",
      [](Work &w) {
          YearlyAlarmRecord &ch = w.yearlyAlarms[0][0];

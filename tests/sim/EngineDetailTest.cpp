@@ -4,6 +4,9 @@
 #include "Fixture.h"
 
 #include "sim/UsedOperands.h"
+#include "sim/Vcd.h"
+
+#include "../device/RandomWorks.h"
 
 #include <random>
 #include <tuple>
@@ -418,6 +421,255 @@ TEST(QuietBlocks, SkippingThemGivesTheSameRun)
                 return;
         }
     }
+}
+
+// --- idle skipping against ticking one by one ----------------------------------------------
+
+// A work of a few lines that goes quiet between its alarms: clock alarms with
+// events at the ends of days, weeks and years start timers of every unit and
+// drive outputs, counters, screens and a state machine; screens cycle and
+// flash.
+std::unique_ptr<Work> quietWork(std::mt19937 &gen)
+{
+    auto w = newWork();
+    const auto pick = [&gen](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(gen); };
+    const char *contacts[]
+        = {"RTCWA1", "RTCWA2", "RTCYA1", "RTCYA2", "Tmr1", "Tmr2",  "Tmr3",  "DIn1",   "DIn2",      "DInFlt1",
+           "Key1",   "Aux1",   "Aux2",   "DQ1",    "Cnt1", "SmAQ1", "Pswd1", "AnCmp1", "PowerONRst"};
+    const char *coils[] = {"Tmr1",       "Tmr1:reset", "Tmr2",  "Tmr2:gate", "Tmr3",    "DQ1",        "DQ2:toggle",
+                           "Aux1:set",   "Aux1:reset", "Aux2",  "Aux48",     "Cnt1",    "Cnt1:reset", "Scr1",
+                           "Scr2:timed", "Scr3:set",   "SmAEn", "SmAIn5",    "TmrTick1"};
+    const char *prefixes[] = {"", "", "!", "^", "_"};
+    const int lines = pick(3, 10);
+    for (int n = 1; n <= lines; ++n) {
+        std::string cs;
+        for (int c = pick(1, 3); c > 0; --c)
+            cs += std::string(prefixes[pick(0, 4)]) + contacts[pick(0, std::size(contacts) - 1)] + " ";
+        rung(*w, n, cs, coils[pick(0, std::size(coils) - 1)]);
+    }
+    // Timers of every unit, the pulse units fed by TmrTick1.
+    const int units[] = {UnitHundredths, UnitMinSec, UnitHrMin, UnitHours, FirstPulseUnit + 2};
+    for (int n = 1; n <= 3; ++n)
+        setTimer(*w, n, pick(0, 11), units[pick(0, 4)], pick(0, 40), pick(0, 40));
+    w->counter(1).setPreset(pick(1, 3));
+    w->discreteInputs[0].setFtON(static_cast<Byte>(pick(0, 60)));
+    w->discreteInputs[0].setFtOFF(static_cast<Byte>(pick(0, 60)));
+    w->keys[0].setFtON(static_cast<Byte>(pick(0, 30)));
+    w->analogComparators[0].setParameterA(AnCmpPTC);
+    w->analogComparators[0].setParamANo(1);
+    w->analogComparators[0].setParameterB(AnCmpPrst);
+    w->analogComparators[0].setParamBNo(1);
+    w->analogComparators[0].setPreset(40);
+    w->analogComparators[0].setFtON(pick(0, 30));
+    w->analogComparators[0].setFtOFF(pick(0, 30));
+    for (int st = 1; st <= 3; ++st) {
+        StateRecord &s = w->stateMachines.state(MachineA, st);
+        s.setC1Condition(pick(0, 1)); // the timer or In1
+        s.setC1Status(pick(0, 3));
+        s.setC1Next(st % 3 + 1);
+        s.setQ(1, pick(0, 2));
+        s.setUnit(pick(0, 1) ? UnitMinSec : UnitHrMin);
+        s.setTSet(pick(0, 5));
+    }
+    for (int s = 0; s <= 3; ++s) {
+        for (int k = 0; k < SubScreenCount; ++k) {
+            SubScreenRecord &sub = w->runTimeScreens[static_cast<std::size_t>(s)][static_cast<std::size_t>(k)];
+            sub.setActive(k == 0 ? 1 : pick(0, 1));
+            sub.setDuration(pick(0, 4));
+            sub.setNumberOfLoops(pick(1, 3));
+            sub.setBackLight(pick(0, 3));
+            sub.setParameterType(pick(0, 20));
+            sub.setParameterNo(1);
+        }
+    }
+    w->screenSettings.setFlashOnTime(pick(1, 25));
+    w->screenSettings.setFlashOffTime(pick(1, 25));
+    w->screenSettings.setIOScreenBackLight(pick(0, 2));
+    // Events at the turns of the day and the week, and a random one.
+    const int times[] = {0, 1, 1438, 1439, 720, pick(0, 1439)};
+    for (int a = 0; a < 2; ++a) {
+        for (int c = 0; c < pick(1, 3); ++c) {
+            WeeklyAlarmRecord &ch = w->weeklyAlarms[static_cast<std::size_t>(a)][static_cast<std::size_t>(c)];
+            ch.setOnEnabled(pick(0, 3) > 0);
+            ch.setOffEnabled(pick(0, 3) > 0);
+            ch.setOnTime(times[pick(0, 5)]);
+            ch.setOffTime(times[pick(0, 5)]);
+            for (int d = 1; d <= WeekDayCount; ++d)
+                ch.setDays(d, pick(0, 1));
+        }
+    }
+    // Dates at the turns of months and years.
+    for (int a = 0; a < 2; ++a) {
+        YearlyAlarmRecord &y = w->yearlyAlarms[static_cast<std::size_t>(a)][0];
+        const int days[] = {0, 1, 31, 29, 28};
+        y.setOnDay(days[pick(0, 4)]);
+        y.setOnMonth(pick(0, 1) ? 1 : pick(0, 12));
+        y.setOnYear(pick(0, 1) ? 0 : pick(15, 17));
+        y.setOffDay(days[pick(0, 4)]);
+        y.setOffMonth(pick(0, 1) ? 12 : pick(0, 12));
+        y.setOffYear(pick(0, 1) ? 0 : pick(15, 17));
+    }
+    return w;
+}
+
+// A script of inputs, clock moves and waits, stopping at the turns of days,
+// weeks and years with the clock running.
+std::vector<std::string> quietScript(std::mt19937 &gen, int commands, int maxMinutes)
+{
+    const auto pick = [&gen](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(gen); };
+    const char *clocks[] = {"clock 2023-12-31 23:40", "clock 2024-02-28 23:50", "clock 2024-12-31 23:58",
+                            "clock 2025-06-01 11:55", "clock 2099-12-31 23:30", "clock 2016-12-31 23:59"};
+    const char *inputs[]
+        = {"press DIn1",  "release DIn1",   "set DIn2 1",     "set DIn2 0", "press Key1", "release Key1",
+           "press Pswd1", "analog PTC1 60", "analog PTC1 20", "set Aux2 1", "tick 3"};
+    std::vector<std::string> s{"clock run", clocks[pick(0, 5)]};
+    for (int i = 0; i < commands; ++i) {
+        switch (pick(0, 9)) {
+        case 0:
+            s.emplace_back(clocks[pick(0, 5)]);
+            break;
+        case 1:
+            s.emplace_back(pick(0, 3) ? "clock run" : "clock hold");
+            break;
+        case 2:
+        case 3:
+            s.emplace_back(inputs[pick(0, std::size(inputs) - 1)]);
+            break;
+        case 4:
+            s.push_back("wait " + std::to_string(pick(1, 90)) + "s");
+            break;
+        case 5:
+            s.push_back("print LCD.row1 LCD.row2 LCD.backlight Scan.passes Tmr1.value SmA.state");
+            break;
+        default:
+            s.push_back("wait " + std::to_string(pick(1, maxMinutes)) + "m");
+            break;
+        }
+    }
+    return s;
+}
+
+void expectSameRun(const Simulation &a, const Simulation &b, const std::string &where)
+{
+    expectSameState(a, b, where);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    const SimClock &x = a.clock();
+    const SimClock &y = b.clock();
+    ASSERT_EQ(std::tuple(a.ticks(), a.scanCount(), x.year, x.month, x.day, x.minuteOfDay, a.clockTicks(),
+                         a.clockRunning(), a.flashPhase(), a.flashCountdown(), a.secondDivider(), a.activeScreen()),
+              std::tuple(b.ticks(), b.scanCount(), y.year, y.month, y.day, y.minuteOfDay, b.clockTicks(),
+                         b.clockRunning(), b.flashPhase(), b.flashCountdown(), b.secondDivider(), b.activeScreen()))
+        << where;
+    for (int n = 1; n <= DiscreteInputCount; ++n)
+        ASSERT_EQ(a.inputFilterCountdown(n), b.inputFilterCountdown(n)) << "DIn" << n << where;
+    for (int n = 1; n <= AnalogComparatorCount; ++n)
+        ASSERT_EQ(a.analogComparatorCountdown(n), b.analogComparatorCountdown(n)) << "AnCmp" << n << where;
+    for (int n = 1; n <= TimerCount; ++n)
+        ASSERT_EQ(a.timer(n).tickCountdown, b.timer(n).tickCountdown) << "Tmr" << n << where;
+    for (int m : {MachineA, MachineB})
+        ASSERT_EQ(a.machine(m).tickCountdown, b.machine(m).tickCountdown) << "machine " << m << where;
+}
+
+// Plays a script on two runs of one work, command by command: one with every
+// shortcut (quiet blocks and idle ticks skipped), one evaluating every block
+// and ticking one tick at a time. States, LCDs, printed lines and the timing
+// diagrams must agree. Returns the ticks the shortcut run jumped in one go.
+std::int64_t crossCheck(const Work &w, const std::vector<std::string> &script, const std::string &name)
+{
+    Simulation fast(w);
+    Simulation full(w);
+    full.setSkipQuietBlocks(false);
+    full.setSkipIdleTicks(false);
+    std::ostringstream fastOut, fullOut, fastVcd, fullVcd;
+    VcdWriter fastDiagram(fastVcd, timingProbes(w));
+    VcdWriter fullDiagram(fullVcd, timingProbes(w));
+    ScriptRunner fastRunner(fast, fastOut);
+    ScriptRunner fullRunner(full, fullOut);
+    std::int64_t jumped = 0;
+    std::int64_t before = 0;
+    fastRunner.setStepObserver([&] {
+        if (fast.ticks() - before > 1)
+            jumped += fast.ticks() - before;
+        before = fast.ticks();
+        fastDiagram.sample(fast);
+    });
+    fullRunner.setStepObserver([&] { fullDiagram.sample(full); });
+    fast.start();
+    full.start();
+    fastDiagram.sample(fast);
+    fullDiagram.sample(full);
+    for (std::size_t i = 0; i < script.size(); ++i) {
+        before = fast.ticks();
+        EXPECT_TRUE(fastRunner.run(script[i]).ok()) << script[i];
+        EXPECT_TRUE(fullRunner.run(script[i]).ok()) << script[i];
+        expectSameRun(fast, full, " in " + name + " after '" + script[i] + "' (command " + std::to_string(i) + ")");
+        if (::testing::Test::HasFatalFailure())
+            return jumped;
+    }
+    EXPECT_EQ(fastOut.str(), fullOut.str()) << name;
+    EXPECT_EQ(fastVcd.str(), fullVcd.str()) << name;
+    return jumped;
+}
+
+TEST(IdleSkipping, GivesTheSameRunAsTickingOneByOne)
+{
+    std::int64_t jumped = 0;
+    for (unsigned seed = 1; seed <= 16; ++seed) {
+        std::mt19937 gen(seed);
+        const auto w = quietWork(gen);
+        jumped += crossCheck(*w, quietScript(gen, 30, 25), "quiet work " + std::to_string(seed));
+        if (::testing::Test::HasFatalFailure())
+            return;
+    }
+    // Works an editor makes, full of blocks that keep each other busy.
+    for (unsigned seed = 1; seed <= 2; ++seed) {
+        std::mt19937 gen(seed);
+        const auto w = test::RandomWork(seed).make();
+        crossCheck(*w, quietScript(gen, 10, 2), "random work " + std::to_string(seed));
+        if (::testing::Test::HasFatalFailure())
+            return;
+    }
+    // The shortcut was taken, or the comparison proves nothing.
+    EXPECT_GT(jumped, 300'000);
+}
+
+// A held clock with nothing moving: a wait of a year is one jump; with the
+// clock running, the minutes in which no alarm moves are jumped over too.
+TEST(IdleSkipping, JumpsToTheNextEvent)
+{
+    auto w = newWork();
+    rung(*w, 1, "RTCWA1", "Tmr1");
+    rung(*w, 2, "Tmr1", "DQ1");
+    setTimer(*w, 1, ModeA, UnitMinSec, 30, 0); // 30 s after the alarm comes on
+    WeeklyAlarmRecord &a = w->weeklyAlarms[0][0];
+    a.setOnEnabled(1);
+    a.setOnTime(6 * 60);
+    a.setOffEnabled(1);
+    a.setOffTime(7 * 60);
+    a.setDays(3, 1); // Wednesdays
+    Simulation sim(*w);
+    sim.start();
+    for (int i = 0; i < 40; ++i) // the welcome screen's cycle
+        sim.Timer1Timer();
+    sim.setClock(2024, 1, 1, 0); // a Monday
+    EXPECT_EQ(sim.advance(1'000'000), 1'000'000) << "a held clock: nothing ever happens";
+    sim.setClockRunning(true);
+    sim.setClock(2024, 1, 1, 0);
+    sim.Timer1Timer(); // a scan of the settled state
+    for (int i = 0; i < 600; ++i)
+        sim.Timer1Timer();
+    // 00:01 and one tick into the minute: up to the tick before the one
+    // that makes it Wednesday 06:00, 3239 minutes on.
+    const std::int64_t toAlarm = 599 + 600LL * (2 * 1440 + 6 * 60 - 1 - 1) - 1;
+    EXPECT_EQ(sim.advance(100'000'000), toAlarm);
+    EXPECT_EQ(sim.clock().minuteOfDay, 5 * 60 + 59);
+    EXPECT_EQ(sim.weekday(), 3);
+    sim.advance(1);
+    EXPECT_EQ(sim.operand(Kind::RTCWA, 1).state, 1);
+    EXPECT_TRUE(sim.timer(1).running);
+    // While the timer runs, jumps end at its steps.
+    EXPECT_LE(sim.advance(1000), 10);
 }
 
 TEST(UsedOperands, ListsValidOperandsOnly)

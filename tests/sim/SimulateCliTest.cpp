@@ -17,8 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using clirun::Result;
 using clirun::readText;
+using clirun::Result;
 
 class SimulateCli : public ::testing::Test
 {
@@ -105,6 +105,28 @@ TEST_F(SimulateCli, WritesATimingDiagram)
 
     const Result bad = run("simulate lamp.ldr --script s.txt --vcd no/such/dir/out.vcd");
     EXPECT_EQ(bad.exitCode, 2);
+}
+
+// The LCD's time while the clock is held is the script's own clock, going
+// on from where the running clock left it, whatever stretch was jumped.
+TEST_F(SimulateCli, AHeldClockGoesOnFromWhereTheRunningOneStood)
+{
+    auto w = newWork();
+    SubScreenRecord &sub = w->runTimeScreens[1][0];
+    sub.setLine1("");
+    sub.setLine2("");
+    sub.setParameterType(19); // the time
+    sub.setRow(1);
+    sub.setColumn(1);
+    sub.setDuration(0); // shown without moving on
+    w->runTimeScreens[0][0].setDuration(1);
+    rung(*w, 1, "-", "Scr1");
+    save(*w, "clock.ldr");
+    write("s.txt",
+          "clock 2024-01-01 10:00\nclock run\nwait 150s\nprint LCD.row1\nclock hold\nwait 5s\nprint LCD.row1\n");
+    const Result r = run("simulate clock.ldr --script s.txt");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "t=150.0 LCD.row1=\"10:02:30        \"\nt=155.0 LCD.row1=\"10:02:35        \"\n");
 }
 
 } // namespace
