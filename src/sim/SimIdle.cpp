@@ -30,23 +30,6 @@ constexpr std::int64_t MaxJump = std::int64_t(1) << 40;
 // that takes in the clock, and the one that finds nothing moved.
 constexpr int ClockMinutePasses = 2;
 
-void nextDay(SimClock &c)
-{
-    c.minuteOfDay = 0;
-    if (++c.day > daysInMonth(c.year, c.month)) {
-        c.day = 1;
-        if (++c.month > 12) {
-            c.month = 1;
-            ++c.year;
-        }
-    }
-}
-
-bool lastDay(const SimClock &c)
-{
-    return c.year == 2099 && c.month == 12 && c.day == 31;
-}
-
 // The clock `minutes` later; the caller keeps it before the end of 2099.
 void addMinutes(SimClock &c, std::int64_t minutes)
 {
@@ -126,7 +109,7 @@ std::int64_t Simulation::quietMinutes(std::int64_t limit) const
             step = std::min(step, next - t);
         }
         // The minutes before the one looked at change nothing.
-        if (step == toMidnight && lastDay(c))
+        if (step == toMidnight && lastClockDay(c))
             return std::min(limit, quiet + step - 1); // the clock stops at this midnight
         if (quiet + step - 1 >= limit)
             return limit;

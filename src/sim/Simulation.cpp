@@ -724,20 +724,13 @@ bool Simulation::advanceClockMinute()
         m_clockChanged = true;
         return true;
     }
-    if (c.year == 2099 && c.month == 12 && c.day == 31) {
+    if (lastClockDay(c)) {
         // The sliders end here: the clock stops rather than leave their range.
         c.minuteOfDay = 1439;
         m_clockRunning = false;
         return false;
     }
-    c.minuteOfDay = 0;
-    if (++c.day > daysInMonth(c.year, c.month)) {
-        c.day = 1;
-        if (++c.month > 12) {
-            c.month = 1;
-            ++c.year;
-        }
-    }
+    nextDay(c);
     m_clockChanged = true;
     return true;
 }

@@ -73,6 +73,25 @@ inline std::int32_t comparatorOffset(std::int32_t stored)
     return std::clamp(stored, -9999, 9999);
 }
 
+// The clock at midnight of the next day.
+inline void nextDay(SimClock &c)
+{
+    c.minuteOfDay = 0;
+    if (++c.day > daysInMonth(c.year, c.month)) {
+        c.day = 1;
+        if (++c.month > 12) {
+            c.month = 1;
+            ++c.year;
+        }
+    }
+}
+
+// The last day the clock sliders reach; the running clock stops at its end.
+inline bool lastClockDay(const SimClock &c)
+{
+    return c.year == 2099 && c.month == 12 && c.day == 31;
+}
+
 inline const SubScreenRecord &subScreen(const Work &w, int screen, int sub)
 {
     return w.runTimeScreens[static_cast<std::size_t>(screen)][static_cast<std::size_t>(std::clamp(sub, 1, 4) - 1)];
