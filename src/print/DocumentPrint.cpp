@@ -6,6 +6,7 @@
 #include "model/Messages.h"
 #include "model/ScreenRules.h"
 #include "storage/Document.h"
+#include "tables/AnalogComparatorForm.h"
 #include "tables/MenuDesignerForm.h"
 #include "tables/ParameterForm.h"
 #include "tables/ParameterWindows.h"
@@ -188,14 +189,14 @@ const std::array<PrintSection, PrintSectionCount> Sections = {{
      .menuItem = "AnalogComparatorsMenuItem",
      .divisor = 700,
      .topOffset = 53,
-     .page = 1},
+     .page = AnalogComparatorForm::PresetPage},
     {.number = 16,
      .message = 171,
      .secondMessage = 175,
      .menuItem = "AnalogComparatorsMenuItem",
      .divisor = 700,
      .topOffset = 53,
-     .page = 2},
+     .page = AnalogComparatorForm::HysteresisPage},
     {.number = 17, .message = 165, .menuItem = "SystemFlagsMenuItem", .divisor = 650, .topOffset = 50},
     {.number = 18,
      .message = 106,
@@ -233,7 +234,7 @@ const std::array<PrintSection, PrintSectionCount> Sections = {{
      .menuItem = "AnalogComparatorsMenuItem",
      .divisor = 980,
      .topOffset = 54,
-     .page = 0},
+     .page = AnalogComparatorForm::TablePage},
     {.number = 28,
      .message = 86,
      .menuItem = "RunTimeScreenMenuItem",

@@ -89,6 +89,20 @@ void fillSample(Work &w)
     cmp.setPreset(120);
     cmp.setPresetComment(text("Bottles per crate"));
 
+    AnalogComparatorRecord &warm = w.analogComparators[0];
+    warm.setParameterA(0); // PTC1
+    warm.setParamANo(1);
+    warm.setOperator(6);   // with hysteresis
+    warm.setParameterB(2); // AnCmpPrst1
+    warm.setParamBNo(1);
+    warm.setAnCmpHysNo(1);
+    warm.setFtON(15);
+    warm.setComment(text("Tank too warm"));
+    warm.setPreset(65);
+    warm.setPresetComment(text("Tank temperature limit"));
+    warm.setHysteresis(3);
+    warm.setHysteresisComment(text("Cools by three degrees"));
+
     MenuPasswordRecord &password = w.menuPasswords[1];
     password.setPasswordActive(1);
     password.setLine1(text("Service menu"));
@@ -178,7 +192,9 @@ int main(int argc, char **argv)
     for (const auto &[section, name] :
          {std::pair{23, "print-timers"}, std::pair{6, "print-counters"}, std::pair{8, "print-fast-counters"},
           std::pair{24, "print-counter-comparators"}, std::pair{7, "print-counter-comparator-presets"},
-          std::pair{18, "print-menu-design"}, std::pair{28, "print-run-time-screens"}})
+          std::pair{27, "print-analog-comparators"}, std::pair{15, "print-analog-comparator-presets"},
+          std::pair{16, "print-analog-comparator-hysteresis"}, std::pair{18, "print-menu-design"},
+          std::pair{28, "print-run-time-screens"}})
         for (const int lang : {0, 1}) {
             doc.work().LanguageFlag = lang;
             SectionSet s;

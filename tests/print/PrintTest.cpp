@@ -248,10 +248,11 @@ private slots:
         QTest::newRow("counters") << 6 << QStringLiteral("CountersMenuItem") << -1 << false;
         QTest::newRow("fast counters") << 8 << QStringLiteral("FastInputScalerMenuItem") << -1 << false;
         QTest::newRow("counter comparator presets") << 7 << QStringLiteral("CounterComparatorsMenuItem") << 1 << false;
+        QTest::newRow("analog comparator presets") << 15 << QStringLiteral("AnalogComparatorsMenuItem") << 1 << false;
+        QTest::newRow("analog comparator hysteresis")
+            << 16 << QStringLiteral("AnalogComparatorsMenuItem") << 2 << false;
         QTest::newRow("timers") << 23 << QStringLiteral("TimersMenuItem") << -1 << true;
         QTest::newRow("counter comparators") << 24 << QStringLiteral("CounterComparatorsMenuItem") << 0 << true;
-        QTest::newRow("analog comparator presets") << 15 << QStringLiteral("AnalogComparatorsMenuItem") << 1 << false;
-        QTest::newRow("analog comparator hysteresis") << 16 << QStringLiteral("AnalogComparatorsMenuItem") << 2 << false;
         QTest::newRow("analog comparators") << 27 << QStringLiteral("AnalogComparatorsMenuItem") << 0 << true;
     }
     void tableSections()
@@ -267,12 +268,14 @@ private slots:
             doc.work().timers[2].setLadderComment(utf8ToCp1254("Delay"));
             doc.work().counterComparators[2].setOffset(-20);
             doc.work().counterComparators[2].setPresetComment(utf8ToCp1254("Bottles per crate"));
+            doc.work().analogComparators[4].setComment(utf8ToCp1254("Tank too warm"));
+            doc.work().analogComparators[4].setHysteresis(25);
             const TableContext context{&doc};
             const auto window = createParameterWindow(menuItem.toStdString(), context, nullptr);
             window->UpdateLanguage();
             // The user left the window on another tab.
             if (page >= 0)
-                window->tabs()->setCurrentIndex((page + 1) % window->tabs()->count());
+                window->tabs()->setCurrentIndex((page + 1) % window->pageCount());
 
             const QString out = path(QStringLiteral("table-%1-%2.pdf").arg(section).arg(int(lang)));
             QCOMPARE(printPdf(doc, out, {sections({section}), 1, 256}).pages, 1);
