@@ -6,6 +6,7 @@
 
 #include "TableDriver.h"
 
+#include "sim/Simulation.h"
 #include "tables/AnalogComparatorForm.h"
 #include "tables/ParameterDelegate.h"
 
@@ -129,6 +130,19 @@ void AnalogComparatorFormTest::tableFiltersAndHysteresisNumber()
     QCOMPARE(cellText(form, 2, Form::AnCmpHysNo), QStringLiteral("AnCmpHys3"));
     QVERIFY(form.conditionLabel()->text().contains(QStringLiteral("AnCmpHys3")));
     form.accept();
+
+    // The next simulation runs what the window stored: AnCmp2 turns on once
+    // PTC1 is at most AnIn1 (100 at 1.0 V) - AnCmpHys3 (10), 1.5 s later.
+    Simulation sim(editor.work());
+    sim.start();
+    sim.setPtc(1, 100);
+    QCOMPARE(sim.operand(Kind::AnCmp, 2).state, 0);
+    sim.setPtc(1, 90);
+    for (int tick = 1; tick < 15; ++tick)
+        sim.Timer1Timer();
+    QCOMPARE(sim.operand(Kind::AnCmp, 2).state, 0);
+    sim.Timer1Timer();
+    QCOMPARE(sim.operand(Kind::AnCmp, 2).state, 1);
 }
 
 void AnalogComparatorFormTest::presetAndHysteresisPages()
