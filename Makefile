@@ -16,7 +16,7 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # ccache, when the machine has it, makes rebuilds of other checkouts cheap.
 LAUNCHER := $(shell command -v ccache >/dev/null && echo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
-.PHONY: all deps configure build asan test run bench fuzz format clean
+.PHONY: all deps configure build asan test run bench fuzz format clean package
 
 all: build
 
@@ -41,6 +41,10 @@ asan: deps
 test: build asan
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS)
 	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j$(JOBS)
+
+# A Debian package of the build (CPack): $(BUILD)/px3-editor_VERSION_ARCH.deb.
+package: build
+	cmake --build $(BUILD) --target package
 
 run: build
 	$(BUILD)/apps/px3-editor/px3-editor $(ARGS)
