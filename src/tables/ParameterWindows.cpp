@@ -9,6 +9,7 @@
 #include "MenuDesignerForm.h"
 #include "MenuSetForm.h"
 #include "RunTimeScreenForm.h"
+#include "StateMachineForm.h"
 #include "TimerForm.h"
 
 #include <array>
@@ -46,6 +47,7 @@ constexpr std::array Windows = {
     WindowEntry{"_0_10V_AnalogInputsMenuItem", &make<AnalogInputForm>},
     WindowEntry{"CounterComparatorsMenuItem", &make<CounterComparatorForm>},
     WindowEntry{"AnalogComparatorsMenuItem", &make<AnalogComparatorForm>},
+    WindowEntry{"StateMachineMenuItem", &make<StateMachineForm>},
     WindowEntry{"RunTimeScreenMenuItem", &make<RunTimeScreenForm>},
     WindowEntry{"PX3MenuDesignerMenuItem", &make<MenuDesignerForm>},
     // The older controllers' SET menu; the main window keeps its item hidden.

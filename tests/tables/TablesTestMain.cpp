@@ -14,6 +14,7 @@
 int runParameterWindowsTest(int argc, char **argv);
 int runParameterPagesTest(int argc, char **argv);
 int runAnalogComparatorFormTest(int argc, char **argv);
+int runStateMachineFormTest(int argc, char **argv);
 
 
 int main(int argc, char **argv)
@@ -24,5 +25,6 @@ int main(int argc, char **argv)
     int failures = runParameterWindowsTest(argc, argv);
     failures += runParameterPagesTest(argc, argv);
     failures += runAnalogComparatorFormTest(argc, argv);
+    failures += runStateMachineFormTest(argc, argv);
     return failures == 0 && !watchdog.fired() ? 0 : 1;
 }
