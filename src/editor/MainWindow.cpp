@@ -682,15 +682,19 @@ void MainWindow::CrossReferenceItemClick()
     m_grid->setFocus();
 }
 
-void MainWindow::openParameterWindow(const char *menuItem, int page, int row)
+TableContext MainWindow::tableContext()
 {
     // Each stored entry is one step on the work's undo stack, as a diagram edit is.
-    const TableContext context{&m_document, &m_dialogs,
-                               [this](const QString &text, const WorkEditCommand::Edit &edit) {
-                                   WorkEditCommand::run(m_undoStack, m_document, text, edit);
-                               },
-                               &m_undoStack};
-    if (auto window = createParameterWindow(menuItem, context, this)) {
+    return {&m_document, &m_dialogs,
+            [this](const QString &text, const WorkEditCommand::Edit &edit) {
+                WorkEditCommand::run(m_undoStack, m_document, text, edit);
+            },
+            &m_undoStack};
+}
+
+void MainWindow::openParameterWindow(const char *menuItem, int page, int row)
+{
+    if (auto window = createParameterWindow(menuItem, tableContext(), this)) {
         if (row >= 0)
             window->showRow(page, row);
         window->exec();

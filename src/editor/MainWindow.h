@@ -25,6 +25,7 @@ namespace px3 {
 class DeviceCommands;
 class LadderModel;
 class SimulationController;
+struct TableContext;
 class WelcomeForm;
 
 class MainWindow : public QMainWindow
@@ -55,6 +56,9 @@ public:
     // The one undo stack of the work: every diagram and table edit goes on it
     // through WorkEditCommand; New and Open clear it.
     QUndoStack &undoStack() { return m_undoStack; }
+    // What the Parameters menu hands each window: this work, the message
+    // dialog, and edits as steps on this undo stack.
+    TableContext tableContext();
 
     // The file commands with the file dialog already answered.
     void openPath(const QString &path);

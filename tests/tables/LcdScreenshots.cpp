@@ -5,7 +5,6 @@
 //   xvfb-run -a -s "-screen 0 1600x1200x24" sh -c 'openbox & sleep 1; px3_lcd_screenshots DIR'
 
 #include "editor/MainWindow.h"
-#include "editor/WorkEditCommand.h"
 #include "model/MenuRules.h"
 #include "model/ScreenRules.h"
 #include "model/SetMenuRules.h"
@@ -93,11 +92,7 @@ int main(int argc, char *argv[])
 
     MainWindow w({}, MainWindow::Welcome::Skip);
     fillSample(w.document().work());
-    const TableContext context{&w.document(), &w.dialogs(),
-                               [&w](const QString &text, const WorkEditCommand::Edit &edit) {
-                                   WorkEditCommand::run(w.undoStack(), w.document(), text, edit);
-                               },
-                               &w.undoStack()};
+    const TableContext context = w.tableContext();
 
     int failures = 0;
     for (const auto &[flag, name] : {std::pair{1, "tr"}, std::pair{0, "en"}}) {

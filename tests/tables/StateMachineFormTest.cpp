@@ -182,6 +182,9 @@ void StateMachineFormTest::menuItemOpensTheWindowInBothLanguages()
 void StateMachineFormTest::pagesEditTheirOwnMachine()
 {
     EnglishEditor editor;
+    // A foreign file's next state that names no state.
+    editor.work().stateMachines.state(MachineB, 8).setC1Condition(TimerCondition);
+    editor.work().stateMachines.state(MachineB, 8).setC1Next(49);
     {
         StateMachineForm form(editor.context(), editor.window.get());
         form.show();
@@ -196,10 +199,13 @@ void StateMachineFormTest::pagesEditTheirOwnMachine()
         QVERIFY(choose(form, 7, SM::C2Next, 6)); // its own number: red
         QCOMPARE(editor.work().stateMachines.state(MachineB, 7).C2Next(), 7);
         QVERIFY(cellRed(form, 7, SM::C2Next));
+        QCOMPARE(cellText(form, 8, SM::C1Next), QStringLiteral("49. State"));
+        QVERIFY(cellRed(form, 8, SM::C1Next));
+        QCOMPARE(cell(form, 8, SM::C1Next).data(ParameterTableModel::CurrentItemRole).toInt(), -1);
 
         // The tabs are locked while a list is open over a cell.
         auto *list = openEditor<QComboBox>(form, 7, SM::C2Status, "ListEditor");
-        QVERIFY(!list) ; // the status of a timer condition cannot be chosen
+        QVERIFY(!list); // the status of a timer condition cannot be chosen
         QVERIFY(openEditor<QComboBox>(form, 7, SM::Unit, "ListEditor"));
         QVERIFY(!form.tabs()->isEnabled());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);

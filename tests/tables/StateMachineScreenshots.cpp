@@ -6,7 +6,6 @@
 #include "../editor/ScreenshotKit.h"
 
 #include "editor/MainWindow.h"
-#include "editor/WorkEditCommand.h"
 #include "model/StateMachineRules.h"
 #include "tables/StateMachineForm.h"
 
@@ -87,11 +86,7 @@ int main(int argc, char *argv[])
 
     MainWindow w({}, MainWindow::Welcome::Skip);
     fillSample(w.document().work());
-    const TableContext context{&w.document(), &w.dialogs(),
-                               [&w](const QString &text, const WorkEditCommand::Edit &edit) {
-                                   WorkEditCommand::run(w.undoStack(), w.document(), text, edit);
-                               },
-                               &w.undoStack()};
+    const TableContext context = w.tableContext();
 
     int failures = 0;
     for (const auto &[flag, name] : {std::tuple{0, "en"}, std::tuple{1, "tr"}}) {

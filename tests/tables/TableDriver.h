@@ -30,15 +30,7 @@ struct Editor
 
     Work &work() { return window->document().work(); }
     QUndoStack &stack() { return window->undoStack(); }
-    TableContext context()
-    {
-        MainWindow *w = window.get();
-        return {&w->document(), &w->dialogs(),
-                [w](const QString &text, const WorkEditCommand::Edit &edit) {
-                    WorkEditCommand::run(w->undoStack(), w->document(), text, edit);
-                },
-                &w->undoStack()};
-    }
+    TableContext context() { return window->tableContext(); }
 };
 
 inline QModelIndex cell(const ParameterForm &form, int record, int column)
