@@ -1,5 +1,7 @@
 #include "CrossReferenceForm.h"
 
+#include "tables/StateMachineForm.h"
+
 #include <QBrush>
 #include <QColor>
 #include <QDialogButtonBox>
@@ -39,7 +41,7 @@ std::optional<XrefWindowTarget> xrefWindowTarget(const XrefUse &use)
     case XrefPlace::MenuLine:
         return XrefWindowTarget{"PX3MenuDesignerMenuItem", use.record - 1, use.sub - 1};
     case XrefPlace::StateMachine:
-        return XrefWindowTarget{"StateMachineMenuItem", use.record, use.sub - 1};
+        return XrefWindowTarget{"StateMachineMenuItem", StateMachineForm::tableTab(use.record), use.sub - 1};
     }
     return std::nullopt;
 }

@@ -52,6 +52,8 @@ public:
     enum class NoteColumn { No, LadderComment, LC, Comment, ColumnCount };
     // The pages, in tab order.
     enum Page { TableA, InputsA, OutputsA, TableB, InputsB, OutputsB, PageCount };
+    // The page of machine m's states.
+    static constexpr int tableTab(int machine) { return machine == MachineA ? TableA : TableB; }
     // The two items of the state number's list.
     enum StateCommand { InsertState, DeleteState };
 

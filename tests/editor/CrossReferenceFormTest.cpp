@@ -9,6 +9,7 @@
 #include "editor/LadderDrawGrid.h"
 #include "editor/MainWindow.h"
 #include "tables/ParameterForm.h"
+#include "tables/StateMachineForm.h"
 
 #include <QLineEdit>
 #include <QTableView>
@@ -186,7 +187,7 @@ void CrossReferenceFormTest::windowTargets()
          {"CounterComparatorsMenuItem", 0, 3}},
         {{.place = XrefPlace::Screen, .record = 32, .sub = 4}, {"RunTimeScreenMenuItem", 32, 3}},
         {{.place = XrefPlace::MenuLine, .record = 3, .sub = 32}, {"PX3MenuDesignerMenuItem", 2, 31}},
-        {{.place = XrefPlace::StateMachine, .record = MachineB, .sub = 48}, {"StateMachineMenuItem", MachineB, 47}},
+        {{.place = XrefPlace::StateMachine, .record = MachineB, .sub = 48}, {"StateMachineMenuItem", StateMachineForm::TableB, 47}},
     };
     for (const Case &c : cases) {
         const auto target = xrefWindowTarget(c.use);
