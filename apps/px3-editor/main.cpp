@@ -1,4 +1,5 @@
 #include "editor/MainWindow.h"
+#include "editor/UserSettings.h"
 #include "print/PrintDocForm.h"
 
 #include <QApplication>
@@ -11,6 +12,11 @@ int main(int argc, char *argv[])
 
     px3::MainWindow window(QApplication::arguments());
     px3::installPrintCommand(window);
-    window.showMaximized();
+    window.useSettings(px3::UserSettings::standardSettings());
+    // The place and size of the last run, maximized or not as it was then.
+    if (window.userSettings()->windowGeometry().isEmpty())
+        window.showMaximized();
+    else
+        window.show();
     return app.exec();
 }

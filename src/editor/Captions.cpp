@@ -16,6 +16,8 @@ constexpr std::array Captions = std::to_array<MenuCaption>({
     {"FileMenu", {"&File", "&Dosya"}},
     {"FileNewItem", {"&New", "&Yeni Çalışma"}},
     {"FileOpenItem", {"&Open", "&Aç"}},
+    {"RecentFilesMenu", {"Recent &Works", "Son Ça&lışmalar"}},
+    {"ClearRecentItem", {"&Clear List", "Listeyi &Temizle"}},
     {"FileSaveItem", {"&Save", "&Sakla"}, -1, "Ctrl+S"},
     {"FileSaveAsItem", {"Save &As", "Yeni &İsimle Sakla"}},
     {"PrintItem", {"&Print", "&Yazdır"}},

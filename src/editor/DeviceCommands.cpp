@@ -5,6 +5,7 @@
 #include "LadderDrawGrid.h"
 #include "LadderModel.h"
 #include "MainWindow.h"
+#include "UserSettings.h"
 #include "check/CheckWarnings.h"
 #include "device/qt/QtSerialPort.h"
 #include "sim/WarningForm.h"
@@ -293,12 +294,7 @@ void DeviceCommands::ReadDeviceMenuItemClick()
 
 namespace {
 
-// ~/.config/px3/px3-editor.ini on Linux.
-std::unique_ptr<QSettings> userSettings()
-{
-    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("px3"),
-                                       QStringLiteral("px3-editor"));
-}
+std::unique_ptr<QSettings> userSettings() { return UserSettings::standardSettings(); }
 
 } // namespace
 

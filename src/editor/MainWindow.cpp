@@ -8,6 +8,7 @@
 #include "DeviceCommands.h"
 #include "LadderDrawGrid.h"
 #include "LadderModel.h"
+#include "UserSettings.h"
 #include "WelcomeForm.h"
 #include "WorkEditCommand.h"
 #include "editor/sim/SimulationController.h"
@@ -17,9 +18,13 @@
 
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
@@ -36,6 +41,18 @@ namespace {
 std::filesystem::path toPath(const QString &path) { return std::filesystem::path(QFile::encodeName(path).toStdString()); }
 
 constexpr const char *SpeedItems[] = {"FastSpeedMenuItem", "NormalSpeedMenuItem"};
+
+// The one local .ldr file a drag carries, or nothing.
+QString droppedWork(const QMimeData *mime)
+{
+    if (!mime || !mime->hasUrls())
+        return {};
+    const QList<QUrl> urls = mime->urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile())
+        return {};
+    const QString path = urls.front().toLocalFile();
+    return path.endsWith(QStringLiteral(".ldr"), Qt::CaseInsensitive) ? path : QString();
+}
 
 } // namespace
 
@@ -94,7 +111,11 @@ MainWindow::MainWindow(const QStringList &arguments, Welcome welcome, QWidget *p
     m_timer3.setInterval(50);
     connect(&m_timer3, &QTimer::timeout, this, &MainWindow::Timer3Timer);
     m_timer4.setInterval(1000);
-    connect(&m_timer4, &QTimer::timeout, this, &MainWindow::Timer4Timer);
+    connect(&m_timer4, &QTimer::timeout, this, [this] {
+        Timer4Timer();
+        // Whatever changed the work without a command or an undo step.
+        updateModifiedMark();
+    });
 
     m_welcome = new WelcomeForm(this);
 
@@ -107,6 +128,7 @@ MainWindow::MainWindow(const QStringList &arguments, Welcome welcome, QWidget *p
         move(area.center() - rect().center());
     }
 
+    setAcceptDrops(true);
     setSimulating(false);
     Initialize_All();
 
@@ -148,6 +170,7 @@ void MainWindow::connectCommand(QAction *action, std::function<void()> handler)
     connect(action, &QAction::triggered, this, [this, handler = std::move(handler)] {
         commitTyping();
         handler();
+        updateModifiedMark();
     });
 }
 
@@ -195,6 +218,8 @@ void MainWindow::createMenus()
     m_fileMenu = addMenu(nullptr, "FileMenu");
     addItem(m_fileMenu, "FileNewItem", &MainWindow::FileNewItemClick);
     addItem(m_fileMenu, "FileOpenItem", &MainWindow::FileOpenItemClick);
+    m_recentMenu = addMenu(m_fileMenu, "RecentFilesMenu");
+    m_recentMenu->menuAction()->setEnabled(false);
     addItem(m_fileMenu, "FileSaveItem", &MainWindow::FileSaveItemClick);
     addItem(m_fileMenu, "FileSaveAsItem", &MainWindow::FileSaveAsItemClick);
     m_fileMenu->addSeparator();
@@ -218,7 +243,10 @@ void MainWindow::createMenus()
     connect(&m_undoStack, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
     connect(&m_undoStack, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
     // Any step taken back or done again may have touched what the grid shows.
-    connect(&m_undoStack, &QUndoStack::indexChanged, this, [this] { repaintGrid(); });
+    connect(&m_undoStack, &QUndoStack::indexChanged, this, [this] {
+        repaintGrid();
+        updateModifiedMark();
+    });
 
     m_parametersMenu = addMenu(nullptr, "ParametersMenu");
     for (const char *name :
@@ -330,7 +358,77 @@ void MainWindow::UpdateMainFormCaption()
     std::string caption = m_document.caption();
     if (m_document.readFromDevice())
         caption += " - [" + std::string(ReadFromDeviceMark(language())) + "]";
-    setWindowTitle(QString::fromStdString(caption));
+    setWindowTitle(QString::fromStdString(caption) + QStringLiteral("[*]"));
+    updateModifiedMark();
+}
+
+void MainWindow::updateModifiedMark() { setWindowModified(m_document.modified()); }
+
+void MainWindow::useSettings(std::unique_ptr<QSettings> settings)
+{
+    m_settings = std::make_unique<UserSettings>(std::move(settings));
+    if (const auto lang = m_settings->newWorkLanguage()) {
+        m_document.setNewWorkLanguage(*lang);
+        if (m_document.fileName().empty() && !m_document.modified() && !m_document.readFromDevice())
+            Initialize_All();
+    }
+    const QByteArray geometry = m_settings->windowGeometry();
+    if (!geometry.isEmpty())
+        restoreGeometry(geometry);
+    rebuildRecentMenu();
+}
+
+void MainWindow::rebuildRecentMenu()
+{
+    m_recentMenu->clear();
+    const QStringList files = m_settings ? m_settings->recentFiles() : QStringList();
+    m_recentMenu->menuAction()->setEnabled(!files.isEmpty());
+    if (files.isEmpty())
+        return;
+    for (int i = 0; i < files.size(); ++i) {
+        const QFileInfo file(files[i]);
+        QString name = file.fileName();
+        QString folder = QDir::toNativeSeparators(file.path());
+        QAction *item = m_recentMenu->addAction(QStringLiteral("&%1 %2   (%3)")
+                                                    .arg(i + 1)
+                                                    .arg(name.replace(u'&', QStringLiteral("&&")),
+                                                         folder.replace(u'&', QStringLiteral("&&"))));
+        item->setObjectName(QStringLiteral("RecentFileItem%1").arg(i + 1));
+        item->setData(files[i]);
+        connect(item, &QAction::triggered, this, [this, path = files[i]] { openWorkAsked(path); });
+    }
+    m_recentMenu->addSeparator();
+    QAction *clear = m_recentMenu->addAction(captionText("ClearRecentItem", language()));
+    clear->setObjectName(QStringLiteral("ClearRecentItem"));
+    connect(clear, &QAction::triggered, this, [this] {
+        m_settings->clearRecentFiles();
+        rebuildRecentMenu();
+    });
+}
+
+void MainWindow::openWorkAsked(const QString &path)
+{
+    commitTyping();
+    if (m_simulating || !m_document.confirmOpen())
+        return;
+    openPath(path);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!m_simulating && !droppedWork(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent *event)
+{
+    const QString path = droppedWork(event->mimeData());
+    if (m_simulating || path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // Not inside the drop: the questions and messages of Open would hold up
+    // the program the file came from.
+    QTimer::singleShot(0, this, [this, path] { openWorkAsked(path); });
 }
 
 void MainWindow::adoptReadWork(std::unique_ptr<Work> work)
@@ -365,6 +463,7 @@ void MainWindow::UpdateLanguage()
     if (!m_warningPanel->isHidden())
         m_warningPanel->setText(warningPanelWord(m_warningWordIndex, lang));
     m_grid->menus()->UpdateLanguage(lang);
+    rebuildRecentMenu();
     m_deviceCommands->UpdateLanguage();
     if (m_simulation)
         m_simulation->UpdateLanguage();
@@ -399,6 +498,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
 {
     commitTyping();
     if (FormCloseQuery()) {
+        if (m_settings)
+            m_settings->setWindowGeometry(saveGeometry());
         m_welcome->close();
         event->accept();
     } else {
@@ -429,14 +530,20 @@ void MainWindow::afterOpen()
 QString MainWindow::askFileName(bool save)
 {
     const QString title = QString::fromStdString(messageText(save ? 45 : 46, language()));
-    QFileDialog dialog(this, title, QDir::currentPath(), QStringLiteral("LADDER (*.ldr)"));
+    QString folder = m_settings ? m_settings->lastFolder() : QString();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::currentPath();
+    QFileDialog dialog(this, title, folder, QStringLiteral("LADDER (*.ldr)"));
     dialog.setObjectName(save ? QStringLiteral("SaveDialog") : QStringLiteral("OpenDialog"));
     dialog.setDefaultSuffix(QStringLiteral("ldr"));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    return dialog.selectedFiles().constFirst();
+    const QString file = dialog.selectedFiles().constFirst();
+    if (m_settings)
+        m_settings->setLastFolder(QFileInfo(file).absolutePath());
+    return file;
 }
 
 void MainWindow::reportSaveFailure(const SaveFailure &failure)
@@ -456,6 +563,13 @@ void MainWindow::openPath(const QString &path)
         m_undoStack.clear();
         m_grid->resetLineDrawing();
     }
+    if (m_settings) {
+        if (outcome == OpenOutcome::Loaded || outcome == OpenOutcome::Imported)
+            m_settings->addRecentFile(path);
+        else if (outcome == OpenOutcome::Unreadable && !QFileInfo::exists(path))
+            m_settings->removeRecentFile(path);
+        rebuildRecentMenu();
+    }
     afterOpen();
 }
 
@@ -465,6 +579,10 @@ bool MainWindow::saveAsPath(const QString &path)
     const auto saved = m_document.saveAs(toPath(path));
     if (!saved)
         reportSaveFailure(saved.error());
+    else if (m_settings) {
+        m_settings->addRecentFile(path);
+        rebuildRecentMenu();
+    }
     UpdateMainFormCaption();
     return bool(saved);
 }
@@ -504,6 +622,10 @@ void MainWindow::FileSaveItemClick()
     const auto saved = m_document.save();
     if (!saved)
         reportSaveFailure(saved.error());
+    else if (m_settings) {
+        m_settings->addRecentFile(QFile::decodeName(m_document.fileName().c_str()));
+        rebuildRecentMenu();
+    }
     UpdateMainFormCaption();
 }
 
@@ -542,12 +664,20 @@ void MainWindow::ElectricalModeMenuItemClick()
 
 void MainWindow::TurkishMenuItemClick()
 {
+    if (m_settings) {
+        m_settings->setNewWorkLanguage(Language::Turkish);
+        m_document.setNewWorkLanguage(Language::Turkish);
+    }
     m_document.work().LanguageFlag = 1;
     UpdateLanguage();
 }
 
 void MainWindow::EnglishMenuItemClick()
 {
+    if (m_settings) {
+        m_settings->setNewWorkLanguage(Language::English);
+        m_document.setNewWorkLanguage(Language::English);
+    }
     m_document.work().LanguageFlag = 0;
     UpdateLanguage();
 }

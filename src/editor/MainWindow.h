@@ -15,8 +15,10 @@
 #include <QUndoStack>
 
 #include <functional>
+#include <memory>
 
 class QLabel;
+class QSettings;
 class QMenu;
 class QPushButton;
 
@@ -26,6 +28,7 @@ class DeviceCommands;
 class LadderModel;
 class SimulationController;
 struct TableContext;
+class UserSettings;
 class WelcomeForm;
 
 class MainWindow : public QMainWindow
@@ -43,6 +46,13 @@ public:
     explicit MainWindow(const QStringList &arguments = {}, Welcome welcome = Welcome::Show,
                         QWidget *parent = nullptr);
     ~MainWindow() override;
+
+    // From now on reads and keeps the user's settings: the recent works, the
+    // last folder, the window's place and size, the language of new works
+    // (an untouched start-up work takes it at once). Without this (the
+    // tests) nothing is read or written.
+    void useSettings(std::unique_ptr<QSettings> settings);
+    UserSettings *userSettings() const { return m_settings.get(); }
 
     Document &document() { return m_document; }
     // Replaces the work with one read from a controller (Read from Device).
@@ -62,11 +72,16 @@ public:
 
     // The file commands with the file dialog already answered.
     void openPath(const QString &path);
+    // Opens a work from the recent list or dropped on the window: asks first
+    // when the open work has unsaved changes, as Open does.
+    void openWorkAsked(const QString &path);
     bool saveAsPath(const QString &path);
     bool saveAsVer22Path(const QString &path);
 
     void Initialize_All();
     void UpdateMainFormCaption();
+    // The caption's "modified" mark follows the work.
+    void updateModifiedMark();
     void UpdateLanguage();
     bool ConfirmExit();
     bool FormCloseQuery();
@@ -114,6 +129,8 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     // The work's Undo and Redo; a focused text box takes them as its own.
@@ -127,6 +144,7 @@ private:
     QAction *addItem(QMenu *menu, const char *objectName, std::function<void()> handler);
     QAction *addChoice(QMenu *menu, QAction *item);
     void updateCheckMarks();
+    void rebuildRecentMenu();
     void setSimulating(bool on);
     void repaintGrid();
     void afterOpen();
@@ -151,7 +169,10 @@ private:
     SimulationController *m_simulation = nullptr;
     DeviceCommands *m_deviceCommands = nullptr; // the Data Transfer commands on the controller
 
+    std::unique_ptr<UserSettings> m_settings;
+
     QMenu *m_fileMenu = nullptr;
+    QMenu *m_recentMenu = nullptr;
     QMenu *m_parametersMenu = nullptr;
     QMenu *m_viewMenu = nullptr;
     QMenu *m_dataTransferMenu = nullptr;

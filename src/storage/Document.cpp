@@ -39,6 +39,7 @@ void Document::retakeSavedState() { m_savedState = savedStateImage(*m_work); }
 void Document::initializeAll()
 {
     m_work->Initialize_All();
+    m_work->LanguageFlag = m_newWorkLanguage == Language::Turkish ? 1 : 0;
     m_fileName.clear();
     m_readFromDevice = false;
 }

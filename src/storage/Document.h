@@ -54,6 +54,9 @@ public:
 
     // Initialize_All and a new saved state; no question asked.
     void newWork();
+    // The language new works start in (the user's last choice); Turkish
+    // unless told otherwise.
+    void setNewWorkLanguage(Language lang) { m_newWorkLanguage = lang; }
 
     // A work read back from a controller: no file name, unsaved until saved
     // (the modified test says so), marked as read from a device.
@@ -91,6 +94,7 @@ private:
     std::filesystem::path m_fileName;
     std::vector<Byte> m_savedState;
     bool m_readFromDevice = false;
+    Language m_newWorkLanguage = Language::Turkish;
 };
 
 // "pump.ldr" → "pump_backup_.ldr": the last four characters become "_bac",

@@ -50,6 +50,14 @@ QAction *action(const MainWindow &w, const char *name) { return w.findChild<QAct
 
 QString fromStd(const std::string &s) { return QString::fromStdString(s); }
 
+// The caption as the title bar shows it: the "[*]" place holds the mark of a
+// modified work.
+QString captionShown(const QWidget &w)
+{
+    QString title = w.windowTitle();
+    return title.replace(QStringLiteral("[*]"), w.isWindowModified() ? QStringLiteral("*") : QString());
+}
+
 void writeWork(const QString &path, bool withContact)
 {
     SilentDialogs silent;
@@ -233,7 +241,7 @@ void MainWindowTest::saveTwiceKeepsOneBackup()
     QVERIFY(w.saveAsPath(a));
     QVERIFY(QFile::exists(a));
     QVERIFY(!QFile::exists(backup)); // Save As makes no backup
-    QCOMPARE(w.windowTitle(), fromStd(std::string(ProductName)) + QStringLiteral(" - a.ldr"));
+    QCOMPARE(captionShown(w), fromStd(std::string(ProductName)) + QStringLiteral(" - a.ldr"));
     QVERIFY(!w.document().modified());
 
     w.document().work().ladder.SetContact(1, 1, Kind::DIn, 5);
@@ -282,7 +290,7 @@ void MainWindowTest::saveWithoutNameAsksForOne()
     QCOMPARE(suffix, QStringLiteral("ldr"));
     QCOMPARE(folder, QDir(dir.path()).absolutePath());
     QVERIFY(QFile::exists(dir.filePath(QStringLiteral("pump.ldr"))));
-    QVERIFY(w.windowTitle().endsWith(QStringLiteral(" - pump.ldr")));
+    QVERIFY(captionShown(w).endsWith(QStringLiteral(" - pump.ldr")));
 }
 
 void MainWindowTest::failedSaveShowsSystemError()
@@ -301,7 +309,8 @@ void MainWindowTest::failedSaveShowsSystemError()
     QVERIFY2(seen->text.contains(QStringLiteral("No such file or directory")), qPrintable(seen->text));
     QVERIFY(w.document().fileName().empty());
     QVERIFY(w.document().modified());
-    QCOMPARE(w.windowTitle(), fromStd(std::string(ProductName)));
+    // No file name yet, and still marked as modified.
+    QCOMPARE(captionShown(w), fromStd(std::string(ProductName)) + QStringLiteral("*"));
 }
 
 void MainWindowTest::settingsMenusWriteTheWork_data()
@@ -439,7 +448,7 @@ void MainWindowTest::welcomeSequence()
     w.Timer3Timer(); // below 0: the file named on the command line
     QCOMPARE(!w.document().fileName().empty(), opens);
     QCOMPARE(w.document().work().ladder.contact(1, 1).kind, opens ? Kind::DIn : Kind::Empty);
-    QCOMPARE(w.windowTitle().endsWith(QStringLiteral(" - w.ldr")), opens);
+    QCOMPARE(captionShown(w).endsWith(QStringLiteral(" - w.ldr")), opens);
     QVERIFY(!w.document().modified());
     w.Timer3Timer(); // the sequence is over; nothing happens again
     QVERIFY(!welcome->isVisible());

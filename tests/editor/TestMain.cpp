@@ -17,6 +17,7 @@ int runMainWindowTest(int argc, char **argv);
 int runLadderGridTest(int argc, char **argv);
 int runLadderPaintTest(int argc, char **argv);
 int runCrossReferenceFormTest(int argc, char **argv);
+int runUserStateTest(int argc, char **argv);
 
 int main(int argc, char **argv)
 {
@@ -29,5 +30,6 @@ int main(int argc, char **argv)
     failures += runLadderGridTest(argc, argv);
     failures += runLadderPaintTest(argc, argv);
     failures += runCrossReferenceFormTest(argc, argv);
+    failures += runUserStateTest(argc, argv);
     return failures == 0 && !watchdog.fired() ? 0 : 1;
 }
