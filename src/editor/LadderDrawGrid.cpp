@@ -5,6 +5,7 @@
 #include "model/Messages.h"
 #include "storage/Document.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QHeaderView>
@@ -211,6 +212,7 @@ void LadderDrawGrid::focusOutEvent(QFocusEvent *event)
 void LadderDrawGrid::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::RightButton) {
+        m_dragStart = m_simulating && event->button() == Qt::LeftButton ? event->position().toPoint() : QPoint(-1, -1);
         QTableView::mousePressEvent(event);
         return;
     }
@@ -220,6 +222,22 @@ void LadderDrawGrid::mousePressEvent(QMouseEvent *event)
     if (index.isValid() && index.column() > 0)
         setCurrentIndex(index);
     event->accept();
+}
+
+void LadderDrawGrid::mouseMoveEvent(QMouseEvent *event)
+{
+    // While simulating a cell is dragged out to the timing view, not selected.
+    if (m_simulating && m_dragStart.x() >= 0 && (event->buttons() & Qt::LeftButton)) {
+        if ((event->position().toPoint() - m_dragStart).manhattanLength() >= QApplication::startDragDistance()) {
+            const QModelIndex index = indexAt(m_dragStart);
+            m_dragStart = {-1, -1};
+            if (index.isValid())
+                emit simulationDragStarted({index.column(), index.row() + 1});
+        }
+        event->accept();
+        return;
+    }
+    QTableView::mouseMoveEvent(event);
 }
 
 void LadderDrawGrid::contextMenuEvent(QContextMenuEvent *event)
@@ -247,8 +265,10 @@ void LadderDrawGrid::openCommentEditor()
 
 void LadderDrawGrid::popupMenuAt(const QPoint &globalPos)
 {
-    if (m_simulating)
+    if (m_simulating) {
+        emit simulationMenuRequested(currentCell(), globalPos);
         return;
+    }
     const int g = currentCell().column;
     if (LadderModel::linkColumn(g)) {
         const GridCell cell = currentCell();

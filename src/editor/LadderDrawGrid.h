@@ -65,7 +65,8 @@ public:
     bool coilFindRequested() const { return m_coilFindRequest; }
 
     // Opens the menu of the current cell's column at a global position, as a
-    // right click does; nothing while simulating or over the comment column.
+    // right click does; nothing over the comment column. While simulating it
+    // asks for the simulation's menu of the cell instead.
     void popupMenuAt(const QPoint &globalPos);
     // The check marks and enabling of a menu for the current cell, as its
     // opening sets them (consuming a find request).
@@ -86,6 +87,9 @@ public:
 signals:
     // After any edit made through the grid (the main window may refresh more).
     void edited();
+    // While simulating: a right click on a cell, and a drag started from one.
+    void simulationMenuRequested(px3::GridCell cell, const QPoint &globalPos);
+    void simulationDragStarted(px3::GridCell cell);
 
 protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
@@ -94,6 +98,7 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void keyboardSearch(const QString &) override {}
@@ -113,6 +118,7 @@ private:
 
     bool m_simulating = false;
     LadderPowerState m_power;
+    QPoint m_dragStart{-1, -1}; // of a left press while simulating
 
     bool m_lineDrawing = false;
     GridCell m_p1{1, 1};

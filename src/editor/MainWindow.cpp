@@ -105,6 +105,9 @@ MainWindow::MainWindow(const QStringList &arguments, Welcome welcome, QWidget *p
          [this](const LadderPowerState &state) { m_grid->setPowerState(state); },
          [this](bool show) { showWarningPanel(show); }},
         this);
+    connect(m_grid, &LadderDrawGrid::simulationMenuRequested, m_simulation, &SimulationController::showCellMenu);
+    connect(m_grid, &LadderDrawGrid::simulationDragStarted, m_simulation,
+            [this](GridCell cell) { m_simulation->dragCell(m_grid, cell); });
 
     m_timer2.setInterval(1000);
     connect(&m_timer2, &QTimer::timeout, this, &MainWindow::Timer2Timer);

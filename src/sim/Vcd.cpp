@@ -44,6 +44,56 @@ std::string binary32(std::int64_t v)
 
 } // namespace
 
+namespace {
+
+// The running values that go with an operand kind.
+void addValueProbes(std::vector<Probe> &probes, std::int32_t kind, int number)
+{
+    const auto add = [&probes](const std::string &name) {
+        if (const auto p = parseProbe(name))
+            probes.push_back(*p);
+    };
+    if (kind == Kind::Tmr)
+        add("Tmr" + std::to_string(number) + ".value");
+    else if (kind == Kind::Cnt)
+        add("Cnt" + std::to_string(number) + ".value");
+    else if (kind == Kind::SmAQ || kind == Kind::SmBQ) {
+        const std::string machine = kind == Kind::SmAQ ? "SmA" : "SmB";
+        add(machine + ".state");
+        add(machine + ".timer");
+    }
+}
+
+} // namespace
+
+std::vector<Probe> contactProbes(const ContactCell &cell)
+{
+    std::vector<Probe> probes;
+    if (!validContactOperand(cell.kind, cell.number))
+        return probes;
+    if (const auto p = parseProbe(contactLabel(cell.kind, cell.number)); p && p->kind == ProbeKind::Operand) {
+        probes.push_back(*p);
+        addValueProbes(probes, cell.kind, cell.number);
+    }
+    return probes;
+}
+
+std::vector<Probe> coilProbes(const CoilCell &cell)
+{
+    std::vector<Probe> probes;
+    if (!validCoilOperand(cell.kind, cell.number))
+        return probes;
+    // Outputs, relays, timers and counters are traced as the contacts that
+    // read them; screens, machine inputs and timer ticks by their coils.
+    const bool contactNamed = cell.kind == Kind::DQ || cell.kind == Kind::Aux || cell.kind == Kind::Tmr
+                              || cell.kind == Kind::Cnt;
+    if (const auto p = parseProbe(contactNamed ? contactLabel(cell.kind, cell.number) : coilLabel(cell.kind, cell.number))) {
+        probes.push_back(*p);
+        addValueProbes(probes, cell.kind, cell.number);
+    }
+    return probes;
+}
+
 std::vector<Probe> timingProbes(const Work &work)
 {
     const UsedOperands used = findUsedOperands(work.ladder);

@@ -18,6 +18,11 @@ namespace px3 {
 
 // The signals of a work's timing diagram, in operand order.
 std::vector<Probe> timingProbes(const Work &work);
+// What a contact or coil cell of the diagram can be traced by: its operand,
+// then the running value of its timer, counter or state machine. Empty for
+// a cell that names no operand.
+std::vector<Probe> contactProbes(const ContactCell &cell);
+std::vector<Probe> coilProbes(const CoilCell &cell);
 
 // The instants of a diagram: a tick at its simulated time in microseconds,
 // each further sample before the next tick one microsecond after the last.

@@ -22,6 +22,10 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QDockWidget>
 #include <QFile>
 #include <QSpinBox>
@@ -332,6 +336,8 @@ private slots:
     void pauseStepAndSpeedFromTheBarAndKeys();
     void advanceRunsExactlyThatLongAndRefreshesPerFrame();
     void timingViewRecordsChosenTraces();
+    void diagramCellsAddTraces();
+    void fastestJumpsIdleTime();
 };
 
 void SimulationPacingTest::pauseStepAndSpeedFromTheBarAndKeys()
@@ -507,6 +513,97 @@ void SimulationPacingTest::timingViewRecordsChosenTraces()
 
     s.w.EditorButtonClick();
     QVERIFY(!c.timingDock()->isVisible());
+}
+
+void SimulationPacingTest::diagramCellsAddTraces()
+{
+    SimWindow s([](Work &w) {
+        addLine(w, 1, {no(Kind::DIn, 1)}, {Kind::Tmr, 1, 0});
+        addLine(w, 2, {no(Kind::Tmr, 1)}, {Kind::DQ, 1, 0});
+    });
+    QVERIFY(s.start());
+    SimulationController &c = *s.w.simulation();
+    LadderDrawGrid *grid = s.w.ladderGrid();
+    const TimingRecorder &rec = c.recorder();
+    QCOMPARE(rec.count(), 1u); // DQ1, from the start
+    const auto rightClick = [grid](int column, int line) {
+        const QPoint at = grid->visualRect(grid->model()->index(line - 1, column)).center();
+        QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, at);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(grid->viewport(), &event);
+    };
+    const auto entries = [&c] {
+        QStringList texts;
+        for (QAction *a : c.cellMenu()->actions())
+            texts << a->text() + (a->isEnabled() ? QString() : QStringLiteral(" (off)"));
+        return texts;
+    };
+
+    // A timer contact offers the timer and its running value.
+    rightClick(1, 2);
+    QTRY_VERIFY(c.cellMenu()->isVisible());
+    QCOMPARE(entries(), QStringList({QStringLiteral("Add Tmr1 to the timing view"),
+                                     QStringLiteral("Add Tmr1.value to the timing view")}));
+    c.cellMenu()->actions().at(1)->trigger();
+    c.cellMenu()->hide();
+    QCOMPARE(rec.count(), 2u);
+    QCOMPARE(rec.probe(1).name, std::string("Tmr1.value"));
+    // The coil of the same timer: its value is traced already.
+    rightClick(LadderModel::Coil, 1);
+    QTRY_VERIFY(c.cellMenu()->isVisible());
+    QCOMPARE(entries(), QStringList({QStringLiteral("Add Tmr1 to the timing view"),
+                                     QStringLiteral("Add Tmr1.value to the timing view (off)")}));
+    c.cellMenu()->hide();
+    // A link or an empty cell has nothing to offer; the grid stays uneditable.
+    rightClick(2, 2);
+    QVERIFY(!c.cellMenu()->isVisible());
+    QVERIFY(!grid->menus()->contactMenu()->isVisible());
+
+    // Dragged to the view, a cell adds its operand.
+    std::unique_ptr<QMimeData> data(c.cellMimeData({1, 1}));
+    QVERIFY(data);
+    QVERIFY(!c.cellMimeData({2, 1}));
+    TimingView *view = c.timingView();
+    const QPoint at = view->traces()->geometry().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(view, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(view, &drop);
+    QCOMPARE(rec.count(), 3u);
+    QCOMPARE(rec.probe(2).name, std::string("DIn1"));
+    // The trace records from then on.
+    tickBox(s.panel().inputs(), 1);
+    click(s.panel().inputs(), 1);
+    QCOMPARE(rec.valueAt(2, rec.lastTime()), 1);
+}
+
+void SimulationPacingTest::fastestJumpsIdleTime()
+{
+    // Nothing moves while DIn1 is off: a frame at "as fast as possible" goes
+    // a whole simulated day on, where ticking one by one would stop at the
+    // frame's budget. The recorder still sees every change.
+    SimWindow s([](Work &w) {
+        w.timer(1).setTA(50);
+        addLine(w, 1, {no(Kind::DIn, 1)}, {Kind::Tmr, 1, 0});
+        addLine(w, 2, {no(Kind::Tmr, 1)}, {Kind::DQ, 1, 0});
+    });
+    QVERIFY(s.start());
+    SimulationController &c = *s.w.simulation();
+    c.setSpeed(SimSpeed::Fastest);
+    c.setPaused(true);
+    s.tick(100); // past the welcome screen
+    const std::int64_t t0 = s.sim().ticks();
+    c.runFrame();
+    QCOMPARE(s.sim().ticks(), t0 + SimulationController::FastestTicksPerFrame);
+    tickBox(s.panel().inputs(), 1);
+    click(s.panel().inputs(), 1);
+    const std::int64_t pressed = s.sim().ticks();
+    c.runFrame();
+    const TimingRecorder &rec = c.recorder();
+    QCOMPARE(rec.probe(0).name, std::string("DQ1"));
+    QCOMPARE(rec.changes(0).back().value, 1);
+    QCOMPARE(rec.changes(0).back().time, (pressed + 50) * VcdClock::StepsPerTick);
 }
 
 class SimulationPanelTest : public QObject

@@ -12,6 +12,8 @@
 
 #include <QDateTime>
 #include <QDockWidget>
+#include <QDrag>
+#include <QMimeData>
 #include <QMainWindow>
 #include <QMenu>
 #include <QLabel>
@@ -53,6 +55,8 @@ SimulationController::SimulationController(QWidget *host, QMenu *viewMenu, QLabe
             viewMenu->addAction(item);
         }
     }
+    m_cellMenu = new QMenu(host);
+    m_cellMenu->setObjectName(QStringLiteral("SimulationCellMenu"));
     UpdateLanguage();
     connect(m_panel, &SimulationPanel::scanned, this, &SimulationController::afterScan);
     if (m_warningPanel) {
@@ -234,14 +238,19 @@ void SimulationController::runFrame()
     feedHostTime();
     m_panel->beginBatch();
     m_inTick = true;
+    // As fast as possible, idle stretches are jumped: a frame goes at most a
+    // simulated day on, so the time shown still passes rather than leaps.
+    if (m_speed == SimSpeed::Fastest && !advancing())
+        due = std::min<std::int64_t>(due, FastestTicksPerFrame);
     const bool recording = m_recorder.count() > 0;
     bool outOfTime = false;
-    for (std::int64_t i = 0; i < due; ++i) {
-        m_sim->Timer1Timer();
+    std::int64_t done = 0;
+    for (std::int64_t steps = 1; done < due; ++steps) {
+        done += m_sim->advance(due - done);
         if (recording)
             m_recorder.sample(*m_sim);
-        if ((i & 63) == 63 && budget.elapsed() >= FrameBudget) {
-            outOfTime = i + 1 < due;
+        if ((steps & 63) == 0 && budget.elapsed() >= FrameBudget) {
+            outOfTime = done < due;
             break;
         }
     }
@@ -258,6 +267,69 @@ void SimulationController::runFrame()
         m_advanceTarget = -1;
         schedule(); // paused
     }
+}
+
+std::vector<Probe> SimulationController::cellProbes(GridCell cell) const
+{
+    const LadderDiagram &d = m_document.work().ladder;
+    if (!LadderDiagram::validLine(cell.row))
+        return {};
+    if (const int c = LadderModel::contactColumn(cell.column))
+        return contactProbes(d.contact(c, cell.row));
+    if (cell.column == LadderModel::Coil)
+        return coilProbes(d.coil(cell.row));
+    return {};
+}
+
+void SimulationController::showCellMenu(GridCell cell, const QPoint &globalPos)
+{
+    if (!m_running)
+        return;
+    m_cellMenu->clear();
+    for (const Probe &p : cellProbes(cell)) {
+        const QString name = QString::fromStdString(p.name);
+        QAction *add = m_cellMenu->addAction(
+            simtext::pick(language(), "Add %1 to the timing view", "%1 zamanlama görünümüne eklensin").arg(name));
+        add->setData(name);
+        // Already traced: shown disabled, so the menu tells what the view holds.
+        bool traced = false;
+        for (std::size_t i = 0; i < m_recorder.count(); ++i)
+            traced = traced || m_recorder.probe(i).name == p.name;
+        add->setEnabled(!traced);
+        connect(add, &QAction::triggered, this, [this, name] {
+            if (m_timingDock && !m_timingDock->isVisible())
+                m_timingDock->show();
+            m_timingView->addTrace(name);
+        });
+    }
+    if (!m_cellMenu->isEmpty())
+        m_cellMenu->popup(globalPos);
+}
+
+QMimeData *SimulationController::cellMimeData(GridCell cell) const
+{
+    const std::vector<Probe> probes = cellProbes(cell);
+    if (probes.empty())
+        return nullptr;
+    QStringList names;
+    for (const Probe &p : probes)
+        names << QString::fromStdString(p.name);
+    auto *data = new QMimeData;
+    data->setData(QString::fromLatin1(TraceMimeType), names.join(QLatin1Char('\n')).toUtf8());
+    data->setText(names.front());
+    return data;
+}
+
+void SimulationController::dragCell(QWidget *source, GridCell cell)
+{
+    if (!m_running)
+        return;
+    QMimeData *data = cellMimeData(cell);
+    if (!data)
+        return;
+    auto *drag = new QDrag(source);
+    drag->setMimeData(data);
+    drag->exec(Qt::CopyAction);
 }
 
 void SimulationController::showTime()

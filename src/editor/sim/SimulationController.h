@@ -7,6 +7,7 @@
 // keeps its menus and buttons; it reaches the grid and the warning panel
 // for this class through the hooks, so neither knows the other's insides.
 
+#include "editor/LadderEditing.h"
 #include "editor/LadderPower.h"
 #include "model/Messages.h"
 #include "sim/Simulation.h"
@@ -24,6 +25,7 @@
 class QDockWidget;
 class QLabel;
 class QMenu;
+class QMimeData;
 
 namespace px3 {
 
@@ -49,6 +51,7 @@ public:
     static constexpr int Timer1Interval = 100; // ms: one tick at x1
     static constexpr int FrameInterval = 16;   // ms: faster speeds and "advance by" run in frames
     static constexpr int FrameBudget = 12;     // ms of ticking per frame, so input stays handled
+    static constexpr std::int64_t FastestTicksPerFrame = 24 * 3600 * TicksPerSecond;
 
     // The boxes float over `host`; `viewMenu` holds the View items;
     // `warningPanel` is the red panel whose click opens the warnings window.
@@ -105,6 +108,15 @@ public:
     QDockWidget *timingDock() const { return m_timingDock; }
     const TimingRecorder &recorder() const { return m_recorder; }
 
+    // A right click on a diagram cell while simulating: a menu that adds its
+    // operand, or its timer's, counter's or machine's value, to the timing view.
+    void showCellMenu(GridCell cell, const QPoint &globalPos);
+    QMenu *cellMenu() const { return m_cellMenu; }
+    // What a cell dragged to the timing view carries; null for a cell that
+    // names no operand. dragCell runs the drag from `source`.
+    QMimeData *cellMimeData(GridCell cell) const;
+    void dragCell(QWidget *source, GridCell cell);
+
     Simulation *simulation() const { return m_sim.get(); }
     SimulationPanel *panel() const { return m_panel; }
     QTimer &timer1() { return m_timer1; }
@@ -124,6 +136,7 @@ private:
     void restartPacing();
     void showTime();
     void record();
+    std::vector<Probe> cellProbes(GridCell cell) const;
     Language language() const { return m_document.language(); }
 
     QWidget *m_host;
@@ -149,6 +162,7 @@ private:
     TimingRecorder m_recorder;
     TimingView *m_timingView = nullptr;
     QDockWidget *m_timingDock = nullptr;
+    QMenu *m_cellMenu = nullptr;
 };
 
 } // namespace px3

@@ -4,11 +4,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -270,6 +273,7 @@ void TimingTraces::paintEvent(QPaintEvent *)
 TimingView::TimingView(TimingRecorder &recorder, QWidget *parent) : QWidget(parent), m_recorder(recorder)
 {
     setObjectName(QStringLiteral("TimingView"));
+    setAcceptDrops(true); // operands dragged from the diagram
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     auto *bar = new QHBoxLayout;
@@ -336,6 +340,22 @@ bool TimingView::addTrace(const QString &name)
     emit tracesChanged();
     m_traces->refresh();
     return true;
+}
+
+void TimingView::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasFormat(QString::fromLatin1(TraceMimeType)))
+        event->acceptProposedAction();
+}
+
+void TimingView::dropEvent(QDropEvent *event)
+{
+    const QByteArray names = event->mimeData()->data(QString::fromLatin1(TraceMimeType));
+    const QString first = QString::fromUtf8(names).section(QLatin1Char('\n'), 0, 0);
+    if (first.isEmpty())
+        return;
+    addTrace(first);
+    event->acceptProposedAction();
 }
 
 void TimingView::removeSelected()

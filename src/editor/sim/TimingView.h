@@ -19,6 +19,10 @@ class QToolButton;
 
 namespace px3 {
 
+// What a diagram cell dragged to the view carries: trace names, one a line;
+// the first is added.
+inline constexpr char TraceMimeType[] = "application/x-px3-traces";
+
 class TimingTraces : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -96,6 +100,10 @@ public:
 signals:
     // A trace was added or removed: the controller samples it from now on.
     void tracesChanged();
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void exportClicked();
