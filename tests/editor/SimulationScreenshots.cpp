@@ -8,6 +8,7 @@
 
 #include "SimWorks.h"
 
+#include "editor/LadderModel.h"
 #include "editor/MainWindow.h"
 #include "editor/sim/SimBox.h"
 #include "editor/sim/SimLampPanel.h"
@@ -20,6 +21,7 @@
 #include <QDockWidget>
 #include <QApplication>
 #include <QDir>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -116,6 +118,22 @@ int main(int argc, char *argv[])
             timing->traces()->setCursorTime(recorder.changes(i).back().time);
     QTest::qWait(300);
     failures += !grabScreen(dir + QStringLiteral("/timing-view.png"));
+
+    // Adding from the diagram: the menu of counter 1's contact on line 8
+    // (its value is traced already, the counter's output not yet).
+    {
+        LadderDrawGrid *grid = w.ladderGrid();
+        const GridCell cell{LadderModel::Contact1, 8};
+        grid->setCurrentCell(cell);
+        const QRect r = grid->visualRect(grid->model()->index(cell.row - 1, cell.column));
+        const QPoint at = grid->viewport()->mapToGlobal(r.center());
+        w.simulation()->showCellMenu(cell, at);
+        QTest::qWait(400);
+        const QRect menu = w.simulation()->cellMenu()->frameGeometry();
+        const QRect area = menu.united(QRect(grid->viewport()->mapToGlobal(r.topLeft()), r.size()));
+        failures += !grabScreen(dir + QStringLiteral("/timing-view-add.png"), area.adjusted(-40, -60, 30, 30));
+        w.simulation()->cellMenu()->hide();
+    }
 
     // The warnings window behind the red panel.
     guard.stop();
