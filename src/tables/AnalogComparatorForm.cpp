@@ -16,71 +16,30 @@ const auto comparatorAt = [](auto &w, int n) -> auto &
     return w.analogComparators[slotOf(n, AnalogComparatorCount)];
 };
 
-// "1".."count": the choices of a number list.
-QStringList numbers(int count)
-{
-    QStringList items;
-    for (int i = 1; i <= count; ++i)
-        items << QString::number(i);
-    return items;
-}
-
-// The list index of a stored 1-based number; -1 (nothing chosen) for a
-// number a foreign file put outside the list.
-int numberIndex(std::int32_t number, int count)
-{
-    return number >= 1 && number <= count ? int(number) - 1 : -1;
-}
-
 ParameterColumn typeColumn(Bilingual header, ComparatorSide side)
 {
-    return {
-        .header = header,
-        .width = 62,
-        .editor = CellEditor::List,
-        .text = [side](const Work &w, int n, Language) {
-            return utf8ToQString(analogComparatorTypeName(analogComparatorType(comparatorAt(w, n), side)));
-        },
-        .colour = [side](const Work &w, int n) {
-            return comparatorTypeColour(analogComparatorType(comparatorAt(w, n), side));
-        },
-        .items = [](const Work &, int, Language) {
-            QStringList items;
-            for (int t = 0; t < ComparatorParameterCount; ++t)
-                items << utf8ToQString(analogComparatorTypeName(t));
-            return items;
-        },
-        .current = [side](const Work &w, int n) {
-            const std::int32_t type = analogComparatorType(comparatorAt(w, n), side);
-            return type >= 0 && type < ComparatorParameterCount ? int(type) : -1;
-        },
-        .commit = [side](Work &w, int n, const QVariant &entry) {
-            return chooseAnalogComparatorType(comparatorAt(w, n), side, entry.toInt());
-        },
+    ParameterColumn c = choiceColumn(
+        header, 62, fixedCount(ComparatorParameterCount), &analogComparatorTypeName,
+        [side](const Work &w, int n) { return analogComparatorType(comparatorAt(w, n), side); },
+        [side](Work &w, int n, std::int32_t type) { return chooseAnalogComparatorType(comparatorAt(w, n), side, type); });
+    c.colour = [side](const Work &w, int n) {
+        return comparatorTypeColour(analogComparatorType(comparatorAt(w, n), side));
     };
+    return c;
 }
 
 // 1..2 for a PTC, 1..4 for an analog input, 1..16 for a preset.
 ParameterColumn numberColumn(Bilingual header, ComparatorSide side)
 {
-    const auto count = [side](const Work &w, int n) {
-        return analogComparatorNumberCount(analogComparatorType(comparatorAt(w, n), side));
-    };
-    return {
-        .header = header,
-        .width = 62,
-        .editor = CellEditor::List,
-        .text = [side](const Work &w, int n, Language) {
-            return QString::number(analogComparatorNumber(comparatorAt(w, n), side));
+    return numberListColumn(
+        header, 62,
+        [side](const Work &w, int n) {
+            return analogComparatorNumberCount(analogComparatorType(comparatorAt(w, n), side));
         },
-        .items = [count](const Work &w, int n, Language) { return numbers(count(w, n)); },
-        .current = [side, count](const Work &w, int n) {
-            return numberIndex(analogComparatorNumber(comparatorAt(w, n), side), count(w, n));
-        },
-        .commit = [side](Work &w, int n, const QVariant &entry) {
-            return chooseAnalogComparatorNumber(comparatorAt(w, n), side, entry.toInt() + 1);
-        },
-    };
+        [side](const Work &w, int n) { return analogComparatorNumber(comparatorAt(w, n), side); },
+        [side](Work &w, int n, std::int32_t number) {
+            return chooseAnalogComparatorNumber(comparatorAt(w, n), side, number);
+        });
 }
 
 ParameterColumn filterColumn(Bilingual header, bool on)
@@ -140,36 +99,22 @@ ParameterColumn valueColumn(Bilingual header, bool hysteresis, PresetField f)
 
 ParameterColumn lcdFormatColumn(bool hysteresis)
 {
-    const auto format = [hysteresis](const Work &w, int n) {
-        const AnalogComparatorRecord &r = comparatorAt(w, n);
-        return hysteresis ? r.HysteresisLcdFormat() : r.PresetLcdFormat();
-    };
-    return {
-        .header = {"LCD Format", "LCD Format"},
-        .width = 65,
-        .editor = CellEditor::List,
-        .text = [format](const Work &w, int n, Language) { return utf8ToQString(lcdFormatName(format(w, n))); },
-        .items = [](const Work &, int, Language) {
-            QStringList items;
-            for (int f = 0; f < LcdFormatCount; ++f)
-                items << utf8ToQString(lcdFormatName(f));
-            return items;
+    return choiceColumn(
+        {"LCD Format", "LCD Format"}, 65, fixedCount(LcdFormatCount), &lcdFormatName,
+        [hysteresis](const Work &w, int n) {
+            const AnalogComparatorRecord &r = comparatorAt(w, n);
+            return hysteresis ? r.HysteresisLcdFormat() : r.PresetLcdFormat();
         },
-        .current = [format](const Work &w, int n) {
-            const std::int32_t f = format(w, n);
-            return f >= 0 && f < LcdFormatCount ? int(f) : -1;
-        },
-        .commit = [hysteresis](Work &w, int n, const QVariant &entry) {
+        [hysteresis](Work &w, int n, std::int32_t choice) {
             AnalogComparatorRecord &r = comparatorAt(w, n);
             std::int32_t f = hysteresis ? r.HysteresisLcdFormat() : r.PresetLcdFormat();
-            const EditResult result = chooseLcdFormat(f, entry.toInt());
+            const EditResult result = chooseLcdFormat(f, choice);
             if (hysteresis)
                 r.setHysteresisLcdFormat(f);
             else
                 r.setPresetLcdFormat(f);
             return result;
-        },
-    };
+        });
 }
 
 ParameterColumn valueCommentColumn(bool hysteresis)
@@ -200,36 +145,19 @@ ParameterColumn valueCommentColumn(bool hysteresis)
 
 ParameterTableSpec AnalogComparatorForm::tablePage()
 {
-    ParameterColumn op{.header = {"Operator", "Operatör"}, .width = 50, .editor = CellEditor::List};
-    op.text = [](const Work &w, int n, Language) {
-        return utf8ToQString(comparatorOperatorName(comparatorAt(w, n).Operator()));
-    };
+    ParameterColumn op = choiceColumn(
+        {"Operator", "Operatör"}, 50, fixedCount(AnalogCompareOperatorCount), &comparatorOperatorName,
+        [](const Work &w, int n) { return comparatorAt(w, n).Operator(); },
+        [](Work &w, int n, std::int32_t o) { return chooseAnalogComparatorOperator(comparatorAt(w, n), o); });
     op.colour = [](const Work &w, int n) { return comparatorOperatorColour(comparatorAt(w, n).Operator()); };
-    op.items = [](const Work &, int, Language) {
-        QStringList items;
-        for (int o = 0; o < AnalogCompareOperatorCount; ++o)
-            items << utf8ToQString(comparatorOperatorName(o));
-        return items;
-    };
-    op.current = [](const Work &w, int n) {
-        const std::int32_t o = comparatorAt(w, n).Operator();
-        return o >= 0 && o < AnalogCompareOperatorCount ? int(o) : -1;
-    };
-    op.commit = [](Work &w, int n, const QVariant &entry) {
-        return chooseAnalogComparatorOperator(comparatorAt(w, n), entry.toInt());
-    };
 
     // "AnCmpHys3" and a list of 1..16 for the hysteresis operators, "---" and no editor otherwise.
-    ParameterColumn hys{.header = {"AnCmpHys No", "AnCmpHys No"}, .width = 75, .editor = CellEditor::List};
+    ParameterColumn hys = numberListColumn(
+        {"AnCmpHys No", "AnCmpHys No"}, 75, fixedCount(AnalogComparatorCount),
+        [](const Work &w, int n) { return comparatorAt(w, n).AnCmpHysNo(); },
+        [](Work &w, int n, std::int32_t number) { return chooseHysteresisNumber(comparatorAt(w, n), number); });
     hys.text = [](const Work &w, int n, Language) { return utf8ToQString(hysteresisNumberText(comparatorAt(w, n))); };
     hys.editable = [](const Work &w, int n) { return isHysteresisOperator(comparatorAt(w, n).Operator()); };
-    hys.items = [](const Work &, int, Language) { return numbers(AnalogComparatorCount); };
-    hys.current = [](const Work &w, int n) {
-        return numberIndex(comparatorAt(w, n).AnCmpHysNo(), AnalogComparatorCount);
-    };
-    hys.commit = [](Work &w, int n, const QVariant &entry) {
-        return chooseHysteresisNumber(comparatorAt(w, n), entry.toInt() + 1);
-    };
 
     ParameterTableSpec page{.rowCount = AnalogComparatorCount,
                             .tabMessage = 151,

@@ -29,27 +29,6 @@ ParameterColumn readingColumn(Bilingual header, bool at10V)
     };
 }
 
-// A list of fixed names whose index is stored.
-ParameterColumn choiceColumn(Bilingual header, int width, int count, std::string (*name)(std::int32_t),
-                             std::int32_t (*get)(const AnalogInputRecord &),
-                             EditResult (*choose)(AnalogInputRecord &, std::int32_t))
-{
-    return {
-        .header = header,
-        .width = width,
-        .editor = CellEditor::List,
-        .text = [name, get](const Work &w, int n, Language) { return utf8ToQString(name(get(inputAt(w, n)))); },
-        .items = [name, count](const Work &, int, Language) {
-            QStringList items;
-            for (int i = 0; i < count; ++i)
-                items << utf8ToQString(name(i));
-            return items;
-        },
-        .current = [get](const Work &w, int n) { return int(get(inputAt(w, n))); },
-        .commit = [choose](Work &w, int n, const QVariant &entry) { return choose(inputAt(w, n), entry.toInt()); },
-    };
-}
-
 } // namespace
 
 ParameterTableSpec AnalogInputForm::tableSpec()
@@ -59,11 +38,14 @@ ParameterTableSpec AnalogInputForm::tableSpec()
         {No, nameColumn({"No", "No"}, 55, QStringLiteral("An10VIn"))},
         {Reading0V, readingColumn({"0V Reading Value", "0V Okuma Değeri"}, false)},
         {Reading10V, readingColumn({"10V Reading Value", "10V Okuma Değeri"}, true)},
-        {Samples, choiceColumn({"Samples", "Örnek"}, 100, SampleChoiceCount, &samplesText,
-                               [](const AnalogInputRecord &r) { return r.Samples(); }, &chooseSamples)},
-        {LcdFormat, choiceColumn({"LCD Format", "LCD Format"}, 65, LcdFormatCount, &lcdFormatName,
-                                 [](const AnalogInputRecord &r) { return r.LcdFormat(); },
-                                 [](AnalogInputRecord &r, std::int32_t f) {
+        {Samples, choiceColumn(
+                      {"Samples", "Örnek"}, 100, fixedCount(SampleChoiceCount), &samplesText,
+                      [](const Work &w, int n) { return inputAt(w, n).Samples(); },
+                      [](Work &w, int n, std::int32_t index) { return chooseSamples(inputAt(w, n), index); })},
+        {LcdFormat, choiceColumn({"LCD Format", "LCD Format"}, 65, fixedCount(LcdFormatCount), &lcdFormatName,
+                                 [](const Work &w, int n) { return inputAt(w, n).LcdFormat(); },
+                                 [](Work &w, int n, std::int32_t f) {
+                                     AnalogInputRecord &r = inputAt(w, n);
                                      std::int32_t format = r.LcdFormat();
                                      EditResult result = chooseLcdFormat(format, f);
                                      r.setLcdFormat(format);

@@ -18,47 +18,29 @@ const auto comparatorAt = [](auto &w, int n) -> auto &
 
 ParameterColumn typeColumn(Bilingual header, ComparatorSide side)
 {
-    return {
-        .header = header,
-        .width = 62,
-        .editor = CellEditor::List,
-        .text = [side](const Work &w, int n, Language) {
-            return utf8ToQString(counterComparatorTypeName(counterComparatorType(comparatorAt(w, n), side)));
-        },
-        .colour = [side](const Work &w, int n) { return comparatorTypeColour(counterComparatorType(comparatorAt(w, n), side)); },
-        .items = [](const Work &, int, Language) {
-            QStringList items;
-            for (int t = 0; t < ComparatorParameterCount; ++t)
-                items << utf8ToQString(counterComparatorTypeName(t));
-            return items;
-        },
-        .current = [side](const Work &w, int n) { return int(counterComparatorType(comparatorAt(w, n), side)); },
-        .commit = [side](Work &w, int n, const QVariant &entry) {
-            return chooseCounterComparatorType(comparatorAt(w, n), side, entry.toInt());
-        },
+    ParameterColumn c = choiceColumn(
+        header, 62, fixedCount(ComparatorParameterCount), &counterComparatorTypeName,
+        [side](const Work &w, int n) { return counterComparatorType(comparatorAt(w, n), side); },
+        [side](Work &w, int n, std::int32_t type) {
+            return chooseCounterComparatorType(comparatorAt(w, n), side, type);
+        });
+    c.colour = [side](const Work &w, int n) {
+        return comparatorTypeColour(counterComparatorType(comparatorAt(w, n), side));
     };
+    return c;
 }
 
 ParameterColumn numberColumn(Bilingual header, ComparatorSide side)
 {
-    return {
-        .header = header,
-        .width = 62,
-        .editor = CellEditor::List,
-        .text = [side](const Work &w, int n, Language) {
-            return QString::number(counterComparatorNumber(comparatorAt(w, n), side));
+    return numberListColumn(
+        header, 62,
+        [side](const Work &w, int n) {
+            return counterComparatorNumberCount(counterComparatorType(comparatorAt(w, n), side));
         },
-        .items = [side](const Work &w, int n, Language) {
-            QStringList items;
-            for (int i = 1; i <= counterComparatorNumberCount(counterComparatorType(comparatorAt(w, n), side)); ++i)
-                items << QString::number(i);
-            return items;
-        },
-        .current = [side](const Work &w, int n) { return int(counterComparatorNumber(comparatorAt(w, n), side)) - 1; },
-        .commit = [side](Work &w, int n, const QVariant &entry) {
-            return chooseCounterComparatorNumber(comparatorAt(w, n), side, entry.toInt() + 1);
-        },
-    };
+        [side](const Work &w, int n) { return counterComparatorNumber(comparatorAt(w, n), side); },
+        [side](Work &w, int n, std::int32_t number) {
+            return chooseCounterComparatorNumber(comparatorAt(w, n), side, number);
+        });
 }
 
 ParameterColumn presetColumn(Bilingual header, PresetField f)
@@ -95,19 +77,11 @@ ParameterTableSpec CounterComparatorForm::tablePage()
         return enterCounterComparatorOffsetText(comparatorAt(w, n), entry.toString().toStdString());
     };
 
-    ParameterColumn op{.header = {"Operator", "Operatör"}, .width = 50, .editor = CellEditor::List};
-    op.text = [](const Work &w, int n, Language) { return utf8ToQString(comparatorOperatorName(comparatorAt(w, n).Operator())); };
+    ParameterColumn op = choiceColumn(
+        {"Operator", "Operatör"}, 50, fixedCount(CounterCompareOperatorCount), &comparatorOperatorName,
+        [](const Work &w, int n) { return comparatorAt(w, n).Operator(); },
+        [](Work &w, int n, std::int32_t o) { return chooseCounterComparatorOperator(comparatorAt(w, n), o); });
     op.colour = [](const Work &w, int n) { return comparatorOperatorColour(comparatorAt(w, n).Operator()); };
-    op.items = [](const Work &, int, Language) {
-        QStringList items;
-        for (int o = 0; o < CounterCompareOperatorCount; ++o)
-            items << utf8ToQString(comparatorOperatorName(o));
-        return items;
-    };
-    op.current = [](const Work &w, int n) { return int(comparatorAt(w, n).Operator()); };
-    op.commit = [](Work &w, int n, const QVariant &entry) {
-        return chooseCounterComparatorOperator(comparatorAt(w, n), entry.toInt());
-    };
 
     ParameterTableSpec page{.rowCount = CounterComparatorCount,
                             .tabMessage = 151,

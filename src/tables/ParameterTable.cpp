@@ -60,6 +60,56 @@ ParameterColumn nameColumn(Bilingual header, int width, const QString &prefix)
     };
 }
 
+ParameterColumn choiceColumn(Bilingual header, int width, RowCount count, std::string (*name)(std::int32_t),
+                             std::function<std::int32_t(const Work &, int n)> get,
+                             std::function<EditResult(Work &, int n, std::int32_t index)> choose)
+{
+    return {
+        .header = header,
+        .width = width,
+        .editor = CellEditor::List,
+        .text = [name, get](const Work &w, int n, Language) { return utf8ToQString(name(get(w, n))); },
+        .items = [name, count](const Work &w, int n, Language) {
+            QStringList items;
+            for (int i = 0, c = count(w, n); i < c; ++i)
+                items << utf8ToQString(name(i));
+            return items;
+        },
+        .current = [get, count](const Work &w, int n) {
+            const std::int32_t index = get(w, n);
+            return index >= 0 && index < count(w, n) ? int(index) : -1;
+        },
+        .commit = [choose = std::move(choose)](Work &w, int n, const QVariant &entry) {
+            return choose(w, n, entry.toInt());
+        },
+    };
+}
+
+ParameterColumn numberListColumn(Bilingual header, int width, RowCount count,
+                                 std::function<std::int32_t(const Work &, int n)> get,
+                                 std::function<EditResult(Work &, int n, std::int32_t number)> choose)
+{
+    return {
+        .header = header,
+        .width = width,
+        .editor = CellEditor::List,
+        .text = [get](const Work &w, int n, Language) { return QString::number(get(w, n)); },
+        .items = [count](const Work &w, int n, Language) {
+            QStringList items;
+            for (int i = 1, c = count(w, n); i <= c; ++i)
+                items << QString::number(i);
+            return items;
+        },
+        .current = [get, count](const Work &w, int n) {
+            const std::int32_t number = get(w, n);
+            return number >= 1 && number <= count(w, n) ? int(number) - 1 : -1;
+        },
+        .commit = [choose = std::move(choose)](Work &w, int n, const QVariant &entry) {
+            return choose(w, n, entry.toInt() + 1);
+        },
+    };
+}
+
 ParameterTableModel::ParameterTableModel(const TableContext &context, ParameterTableSpec table, QObject *parent)
     : QAbstractTableModel(parent), m_context(context), m_spec(std::move(table))
 {

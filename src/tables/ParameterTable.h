@@ -201,6 +201,24 @@ inline QString utf8ToQString(std::string_view s)
 // "Tmr1".."Tmr32": the record names.
 ParameterColumn nameColumn(Bilingual header, int width, const QString &prefix);
 
+// A list of the choices 0..count - 1 (the count may follow the row), each
+// shown by `name`, whose index the record stores: `get` reads it, `choose`
+// stores a chosen one. A stored index outside the list (a foreign file) is
+// shown by its name and opens the list with nothing chosen.
+using RowCount = std::function<int(const Work &, int n)>;
+ParameterColumn choiceColumn(Bilingual header, int width, RowCount count, std::string (*name)(std::int32_t),
+                             std::function<std::int32_t(const Work &, int n)> get,
+                             std::function<EditResult(Work &, int n, std::int32_t index)> choose);
+// A list of the numbers 1..count, the stored number chosen; as choiceColumn.
+ParameterColumn numberListColumn(Bilingual header, int width, RowCount count,
+                                 std::function<std::int32_t(const Work &, int n)> get,
+                                 std::function<EditResult(Work &, int n, std::int32_t number)> choose);
+// The same count on every row.
+inline RowCount fixedCount(int count)
+{
+    return [count](const Work &, int) { return count; };
+}
+
 template <typename At> ParameterColumn ladderCommentColumn(At at, int width = 110)
 {
     return {
