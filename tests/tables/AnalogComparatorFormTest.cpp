@@ -229,6 +229,13 @@ void AnalogComparatorFormTest::inconsistentRowsWarnOnClose()
     QVERIFY(choose(form, 4, Form::Operator, OpPlusHys));
     QVERIFY(marked(form, 4));
     QVERIFY(!marked(form, 3));
+    // A hysteresis of one decimal, set on its own page, agrees; Undo takes it back.
+    form.setCurrentPage(Form::HysteresisPage);
+    QVERIFY(choose(form, 1, int(Form::ValueColumn::LcdFormat), 1));
+    form.setCurrentPage(Form::TablePage);
+    QVERIFY(!marked(form, 4));
+    form.undoAction()->trigger();
+    QVERIFY(marked(form, 4));
 
     // Closing warns once and closes all the same.
     AllMessages messages;
