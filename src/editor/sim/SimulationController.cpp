@@ -315,8 +315,8 @@ QMimeData *SimulationController::cellMimeData(GridCell cell) const
     for (const Probe &p : probes)
         names << QString::fromStdString(p.name);
     auto *data = new QMimeData;
+    // No plain text: the view's name box would take the drop as typing.
     data->setData(QString::fromLatin1(TraceMimeType), names.join(QLatin1Char('\n')).toUtf8());
-    data->setText(names.front());
     return data;
 }
 
