@@ -66,7 +66,7 @@ BENCHMARK(BM_PrintLadder256)->Unit(benchmark::kMillisecond);
 
 void BM_PrintEverySection(benchmark::State &state)
 {
-    print(state, px3::availableSections());
+    print(state, px3::allSections());
 }
 BENCHMARK(BM_PrintEverySection)->Unit(benchmark::kMillisecond);
 

@@ -48,21 +48,8 @@ int main(int argc, char **argv)
     px3::PrintRequest request;
     request.startRow = rows->first;
     request.endRow = rows->second;
-    const px3::SectionSet available = px3::availableSections();
-    for (int n = 1; n <= px3::PrintSectionCount; ++n) {
-        if (!sections->test(std::size_t(n - 1)))
-            continue;
-        if (!available.test(std::size_t(n - 1))) {
-            // Without --sections, every section this version prints.
-            if (sectionList.empty())
-                continue;
-            std::cerr << "px3: section " << n << " ("
-                      << px3::printSection(n).caption(px3::Language::English).toStdString()
-                      << ") cannot be printed by this version\n";
-            return ExitRefused;
-        }
-        request.sections.set(std::size_t(n - 1));
-    }
+    static_assert(px3cli::PrintSectionCount == px3::PrintSectionCount);
+    request.sections = *sections;
 
     px3::PdfJobs jobs(QString::fromStdString(output));
     const auto printed = px3::printDocument(jobs, document, QString::fromStdString(document.caption()), request);

@@ -10,6 +10,7 @@
 #include "tables/MenuDesignerForm.h"
 #include "tables/ParameterForm.h"
 #include "tables/ParameterWindows.h"
+#include "tables/StateMachineForm.h"
 
 #include <QTabBar>
 
@@ -177,10 +178,34 @@ const std::array<PrintSection, PrintSectionCount> Sections = {{
      .topOffset = 55,
      .page = 1},
     {.number = 8, .message = 160, .menuItem = "FastInputScalerMenuItem", .divisor = 700, .topOffset = 53},
-    {.number = 9, .message = 131, .text = {"Sm_A Inputs", "Sm_A Girişler"}, .divisor = 650, .topOffset = 50},
-    {.number = 10, .message = 131, .text = {"Sm_A Outputs", "Sm_A Çıkışlar"}, .divisor = 650, .topOffset = 50},
-    {.number = 11, .message = 132, .text = {"Sm_B Inputs", "Sm_B Girişler"}, .divisor = 650, .topOffset = 50},
-    {.number = 12, .message = 132, .text = {"Sm_B Outputs", "Sm_B Çıkışlar"}, .divisor = 650, .topOffset = 50},
+    {.number = 9,
+     .message = 131,
+     .text = {"Sm_A Inputs", "Sm_A Girişler"},
+     .menuItem = "StateMachineMenuItem",
+     .divisor = 650,
+     .topOffset = 50,
+     .page = StateMachineForm::InputsA},
+    {.number = 10,
+     .message = 131,
+     .text = {"Sm_A Outputs", "Sm_A Çıkışlar"},
+     .menuItem = "StateMachineMenuItem",
+     .divisor = 650,
+     .topOffset = 50,
+     .page = StateMachineForm::OutputsA},
+    {.number = 11,
+     .message = 132,
+     .text = {"Sm_B Inputs", "Sm_B Girişler"},
+     .menuItem = "StateMachineMenuItem",
+     .divisor = 650,
+     .topOffset = 50,
+     .page = StateMachineForm::InputsB},
+    {.number = 12,
+     .message = 132,
+     .text = {"Sm_B Outputs", "Sm_B Çıkışlar"},
+     .menuItem = "StateMachineMenuItem",
+     .divisor = 650,
+     .topOffset = 50,
+     .page = StateMachineForm::OutputsB},
     {.number = 13, .message = 146, .menuItem = "KeysMenuItem", .divisor = 700, .topOffset = 53},
     {.number = 14, .message = 166, .menuItem = "_0_10V_AnalogInputsMenuItem", .divisor = 750, .topOffset = 57},
     {.number = 15,
@@ -219,15 +244,19 @@ const std::array<PrintSection, PrintSectionCount> Sections = {{
     {.number = 25,
      .message = 131,
      .text = {"Sm_A Table", "Sm_A Tablosu"},
+     .menuItem = "StateMachineMenuItem",
      .divisor = 1000,
      .topOffset = 55,
-     .breakAfter = 32},
+     .breakAfter = 32,
+     .page = StateMachineForm::TableA},
     {.number = 26,
      .message = 132,
      .text = {"Sm_B Table", "Sm_B Tablosu"},
+     .menuItem = "StateMachineMenuItem",
      .divisor = 1000,
      .topOffset = 55,
-     .breakAfter = 32},
+     .breakAfter = 32,
+     .page = StateMachineForm::TableB},
     {.number = 27,
      .message = 171,
      .secondMessage = 151,
@@ -260,11 +289,6 @@ QString PrintSection::caption(Language lang) const
     return c;
 }
 
-bool PrintSection::available() const
-{
-    return menuItem.empty() ? print != nullptr : hasParameterWindow(menuItem);
-}
-
 std::span<const PrintSection> printSections()
 {
     return Sections;
@@ -274,14 +298,6 @@ const PrintSection &printSection(int number)
 {
     PX3_CHECK(number >= 1 && number <= PrintSectionCount);
     return Sections[std::size_t(std::clamp(number, 1, PrintSectionCount) - 1)];
-}
-
-SectionSet availableSections()
-{
-    SectionSet set;
-    for (const PrintSection &s : Sections)
-        set.set(std::size_t(s.number - 1), s.available());
-    return set;
 }
 
 void printSection(PrintSession &session, const PrintSection &section, const Document &document,
@@ -299,8 +315,7 @@ std::expected<PrintOutcome, QString> printDocument(PrintJobs &jobs, const Docume
     for (const bool landscape : {false, true}) {
         bool printed = false;
         for (const PrintSection &section : Sections) {
-            if (section.landscape() != landscape || !request.sections.test(std::size_t(section.number - 1))
-                || !section.available())
+            if (section.landscape() != landscape || !request.sections.test(std::size_t(section.number - 1)))
                 continue;
             if (printed) {
                 session.newPage();

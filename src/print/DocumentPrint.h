@@ -61,15 +61,15 @@ struct PrintSection
 
     bool landscape() const { return number >= FirstLandscapeSection; }
     QString caption(Language lang) const;
-    // Whether this build can print the section (its window exists).
-    bool available() const;
 };
 
 // Sections 1..28 in print order.
 std::span<const PrintSection> printSections();
 const PrintSection &printSection(int number);
-// Every section this build can print.
-SectionSet availableSections();
+inline SectionSet allSections()
+{
+    return SectionSet().set();
+}
 
 // Prints one section from the current page of a running job (the geometry
 // set), starting new pages as it needs them.

@@ -49,7 +49,6 @@ TPrintDocForm::TPrintDocForm(const Document &document, QString caption, PrintRow
     for (const PrintSection &section : printSections()) {
         auto *box = new QCheckBox(this);
         box->setObjectName(QStringLiteral("SectionCheckBox%1").arg(section.number));
-        box->setEnabled(section.available());
         m_boxes.append(box);
         const int i = section.number - 1;
         if (section.landscape())
@@ -150,7 +149,7 @@ PrintRequest TPrintDocForm::request() const
 {
     PrintRequest r;
     for (int i = 0; i < PrintSectionCount; ++i)
-        r.sections.set(std::size_t(i), m_boxes[i]->isEnabled() && m_boxes[i]->isChecked());
+        r.sections.set(std::size_t(i), m_boxes[i]->isChecked());
     r.startRow = m_rows.start;
     r.endRow = m_rows.end;
     return r;

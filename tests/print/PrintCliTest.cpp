@@ -60,12 +60,9 @@ TEST_F(PrintCli, PrintsTheLinesAndSectionsAsked)
     // Every section this build prints when none are named.
     run = m_folder.px3({"print", "work.ldr", "--output=all.pdf"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    // The ladder diagram 11 pages, a menu level a page, four run-time screens a page.
-    int pages = 0;
-    for (int n = 1; n <= PrintSectionCount; ++n)
-        if (availableSections().test(std::size_t(n - 1)))
-            pages += n == LadderSection ? 11 : n == 18 ? 3 : n == 28 ? 9 : 1;
-    EXPECT_EQ(pdf::pageCount(pdf("all.pdf")), pages);
+    // The ladder diagram 11 pages, a menu level a page, the state tables two
+    // pages each, four run-time screens a page, the other 23 sections one each.
+    EXPECT_EQ(pdf::pageCount(pdf("all.pdf")), 11 + 3 + 2 * 2 + 9 + 23);
     EXPECT_TRUE(workUnchanged());
 }
 

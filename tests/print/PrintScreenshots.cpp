@@ -103,6 +103,25 @@ void fillSample(Work &w)
     warm.setHysteresis(3);
     warm.setHysteresisComment(text("Cools by three degrees"));
 
+    // Machine A: state 1 waits for In1, state 2 fills until the timer ends.
+    StateRecord &idle = w.stateMachines.state(0, 1);
+    idle.setC1Condition(2); // In1
+    idle.setC1Status(2);    // rising edge
+    idle.setC1Next(2);
+    idle.setComment(text("Waiting for a bottle"));
+    StateRecord &fill = w.stateMachines.state(0, 2);
+    fill.setC1Condition(1); // the state's timer
+    fill.setC1Next(3);
+    fill.setQ(1, 1);
+    fill.setQ(2, 2);
+    fill.setTSet(50);
+    fill.setComment(text("Filling"));
+    w.stateMachines.state(0, 40).setComment(text("Cleaning cycle"));
+    w.stateMachines.inputs(0).setLadderComment(5, text("Bottle here"));
+    w.stateMachines.inputs(0).setComment(5, text("Light barrier at the filler"));
+    w.stateMachines.outputs(0).setLadderComment(1, text("Valve"));
+    w.stateMachines.outputs(0).setComment(1, text("Filling valve"));
+
     MenuPasswordRecord &password = w.menuPasswords[1];
     password.setPasswordActive(1);
     password.setLine1(text("Service menu"));
@@ -193,8 +212,9 @@ int main(int argc, char **argv)
          {std::pair{23, "print-timers"}, std::pair{6, "print-counters"}, std::pair{8, "print-fast-counters"},
           std::pair{24, "print-counter-comparators"}, std::pair{7, "print-counter-comparator-presets"},
           std::pair{27, "print-analog-comparators"}, std::pair{15, "print-analog-comparator-presets"},
-          std::pair{16, "print-analog-comparator-hysteresis"}, std::pair{18, "print-menu-design"},
-          std::pair{28, "print-run-time-screens"}})
+          std::pair{16, "print-analog-comparator-hysteresis"}, std::pair{25, "print-state-machine-a"},
+          std::pair{9, "print-state-machine-a-inputs"}, std::pair{10, "print-state-machine-a-outputs"},
+          std::pair{18, "print-menu-design"}, std::pair{28, "print-run-time-screens"}})
         for (const int lang : {0, 1}) {
             doc.work().LanguageFlag = lang;
             SectionSet s;

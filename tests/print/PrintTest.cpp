@@ -8,6 +8,7 @@
 
 #include "editor/LadderPainter.h"
 #include "model/Cp1254.h"
+#include "model/Messages.h"
 #include "model/ScreenRules.h"
 #include "model/WorkDiff.h"
 #include "print/DocumentPrint.h"
@@ -228,48 +229,69 @@ private slots:
     }
 
     // Each table section prints its window's title and grid as the window
-    // shows it; a page of a window of several grids under the window's
-    // title and that page's tab, whichever tab the window was left on.
+    // shows it; a page of a window of several grids under the window's (or
+    // the machine's) title and that page's tab, whichever tab the window was
+    // left on. The state tables go on after their 32nd state on a second
+    // page, under the header, title and header row again.
     void tableSections_data()
     {
         QTest::addColumn<int>("section");
         QTest::addColumn<QString>("menuItem");
-        QTest::addColumn<int>("page"); // -1: the window's one grid
+        QTest::addColumn<int>("page");  // -1: the window's one grid
+        QTest::addColumn<int>("title"); // the message before the tab, -1: the window's title
+        QTest::addColumn<int>("breakAfter");
         QTest::addColumn<bool>("landscape");
-        QTest::newRow("discrete inputs") << 2 << QStringLiteral("DiscreteInputsMenuItem") << -1 << false;
-        QTest::newRow("discrete outputs") << 3 << QStringLiteral("DiscreteOutputsMenuItem") << -1 << false;
-        QTest::newRow("auxiliaries") << 4 << QStringLiteral("AuxillariesMenuItem") << -1 << false;
-        QTest::newRow("F keys") << 13 << QStringLiteral("KeysMenuItem") << -1 << false;
-        QTest::newRow("system flags") << 17 << QStringLiteral("SystemFlagsMenuItem") << -1 << false;
-        QTest::newRow("password flags") << 19 << QStringLiteral("PswdMenuItem") << -1 << false;
-        QTest::newRow("configuration flags") << 20 << QStringLiteral("CfgFlgMenuItem") << -1 << false;
-        QTest::newRow("analog inputs") << 14 << QStringLiteral("_0_10V_AnalogInputsMenuItem") << -1 << false;
-        QTest::newRow("timer ticks") << 5 << QStringLiteral("TimerTicksMenuItem") << -1 << false;
-        QTest::newRow("counters") << 6 << QStringLiteral("CountersMenuItem") << -1 << false;
-        QTest::newRow("fast counters") << 8 << QStringLiteral("FastInputScalerMenuItem") << -1 << false;
-        QTest::newRow("counter comparator presets") << 7 << QStringLiteral("CounterComparatorsMenuItem") << 1 << false;
-        QTest::newRow("analog comparator presets") << 15 << QStringLiteral("AnalogComparatorsMenuItem") << 1 << false;
-        QTest::newRow("analog comparator hysteresis")
-            << 16 << QStringLiteral("AnalogComparatorsMenuItem") << 2 << false;
-        QTest::newRow("timers") << 23 << QStringLiteral("TimersMenuItem") << -1 << true;
-        QTest::newRow("counter comparators") << 24 << QStringLiteral("CounterComparatorsMenuItem") << 0 << true;
-        QTest::newRow("analog comparators") << 27 << QStringLiteral("AnalogComparatorsMenuItem") << 0 << true;
+        const auto row = [](const char *name, int section, const char *menuItem, int page = -1, int title = -1,
+                            int breakAfter = 0) {
+            QTest::newRow(name) << section << QString::fromLatin1(menuItem) << page << title << breakAfter
+                                << (section >= FirstLandscapeSection);
+        };
+        row("discrete inputs", 2, "DiscreteInputsMenuItem");
+        row("discrete outputs", 3, "DiscreteOutputsMenuItem");
+        row("auxiliaries", 4, "AuxillariesMenuItem");
+        row("timer ticks", 5, "TimerTicksMenuItem");
+        row("counters", 6, "CountersMenuItem");
+        row("counter comparator presets", 7, "CounterComparatorsMenuItem", 1);
+        row("fast counters", 8, "FastInputScalerMenuItem");
+        row("Sm_A inputs", 9, "StateMachineMenuItem", 1, 131);
+        row("Sm_A outputs", 10, "StateMachineMenuItem", 2, 131);
+        row("Sm_B inputs", 11, "StateMachineMenuItem", 4, 132);
+        row("Sm_B outputs", 12, "StateMachineMenuItem", 5, 132);
+        row("F keys", 13, "KeysMenuItem");
+        row("analog inputs", 14, "_0_10V_AnalogInputsMenuItem");
+        row("analog comparator presets", 15, "AnalogComparatorsMenuItem", 1);
+        row("analog comparator hysteresis", 16, "AnalogComparatorsMenuItem", 2);
+        row("system flags", 17, "SystemFlagsMenuItem");
+        row("password flags", 19, "PswdMenuItem");
+        row("configuration flags", 20, "CfgFlgMenuItem");
+        row("timers", 23, "TimersMenuItem");
+        row("counter comparators", 24, "CounterComparatorsMenuItem", 0);
+        row("Sm_A table", 25, "StateMachineMenuItem", 0, 131, 32);
+        row("Sm_B table", 26, "StateMachineMenuItem", 3, 132, 32);
+        row("analog comparators", 27, "AnalogComparatorsMenuItem", 0);
     }
     void tableSections()
     {
         QFETCH(int, section);
         QFETCH(QString, menuItem);
         QFETCH(int, page);
+        QFETCH(int, title);
+        QFETCH(int, breakAfter);
         QFETCH(bool, landscape);
         for (const Language lang : {Language::English, Language::Turkish}) {
             Document doc(m_dialogs);
             fillWork(doc.work(), lang);
-            doc.work().counters[1].setLadderComment(utf8ToCp1254("Bottles"));
-            doc.work().timers[2].setLadderComment(utf8ToCp1254("Delay"));
-            doc.work().counterComparators[2].setOffset(-20);
-            doc.work().counterComparators[2].setPresetComment(utf8ToCp1254("Bottles per crate"));
-            doc.work().analogComparators[4].setComment(utf8ToCp1254("Tank too warm"));
-            doc.work().analogComparators[4].setHysteresis(25);
+            Work &w = doc.work();
+            w.counters[1].setLadderComment(utf8ToCp1254("Bottles"));
+            w.timers[2].setLadderComment(utf8ToCp1254("Delay"));
+            w.counterComparators[2].setOffset(-20);
+            w.counterComparators[2].setPresetComment(utf8ToCp1254("Bottles per crate"));
+            w.analogComparators[4].setComment(utf8ToCp1254("Tank too warm"));
+            w.analogComparators[4].setHysteresis(25);
+            w.stateMachines.state(0, 33).setComment(utf8ToCp1254("First state of the second page"));
+            w.stateMachines.state(1, 48).setComment(utf8ToCp1254("Last state of B"));
+            w.stateMachines.inputs(1).setComment(20, utf8ToCp1254("Last input of B"));
+            w.stateMachines.outputs(0).setComment(1, utf8ToCp1254("Valve"));
             const TableContext context{&doc};
             const auto window = createParameterWindow(menuItem.toStdString(), context, nullptr);
             window->UpdateLanguage();
@@ -278,14 +300,22 @@ private slots:
                 window->tabs()->setCurrentIndex((page + 1) % window->pageCount());
 
             const QString out = path(QStringLiteral("table-%1-%2.pdf").arg(section).arg(int(lang)));
-            QCOMPARE(printPdf(doc, out, {sections({section}), 1, 256}).pages, 1);
-            QCOMPARE(pdf::landscape(out, 1), landscape);
-            QString title = window->windowTitle();
+            const int pages = breakAfter > 0 ? 2 : 1;
+            QCOMPARE(printPdf(doc, out, {sections({section}), 1, 256}).pages, pages);
+            QString heading = title < 0 ? window->windowTitle() : QString::fromStdString(messageText(title, lang));
             if (page >= 0)
-                title += QStringLiteral(" - ") + window->tabs()->tabText(page);
-            const QStringList expected = QStringList{squeeze(title)} + gridLines(*window->model(page < 0 ? 0 : page));
-            const QStringList printed = printedLines(out, 1);
-            QVERIFY2(inOrder(printed, expected), qPrintable(printed.join(QLatin1Char('\n'))));
+                heading += QStringLiteral(" - ") + window->tabs()->tabText(page);
+            const QStringList rows = gridLines(*window->model(page < 0 ? 0 : page));
+            const qsizetype firstPart = breakAfter > 0 ? 1 + breakAfter : rows.size();
+            const QStringList onPage[] = {QStringList{squeeze(heading)} + rows.mid(0, firstPart),
+                                          QStringList{squeeze(heading), rows[0]} + rows.mid(firstPart)};
+            for (int p = 1; p <= pages; ++p) {
+                QCOMPARE(pdf::landscape(out, p), landscape);
+                const QStringList printed = printedLines(out, p);
+                QVERIFY2(inOrder(printed, onPage[p - 1]), qPrintable(printed.join(QLatin1Char('\n'))));
+            }
+            if (pages == 2)
+                QVERIFY(!printedLines(out, 1).contains(rows[firstPart]));
         }
     }
 
@@ -470,7 +500,7 @@ private slots:
         fillWork(doc.work());
         const WorkSnapshot before(doc.work());
         const QString out = path(QStringLiteral("all.pdf"));
-        const PrintOutcome outcome = printPdf(doc, out, {availableSections(), 1, 256});
+        const PrintOutcome outcome = printPdf(doc, out, {allSections(), 1, 256});
         QVERIFY(outcome.pages >= 11 + 4);
         QCOMPARE(pdf::pageCount(out), outcome.pages);
         QVERIFY(WorkDiff(before, doc.work()).empty());
