@@ -102,6 +102,10 @@ constexpr std::array Captions = std::to_array<MenuCaption>({
     {"AboutMenuItem", {"&About...", "&Hakkında..."}},
     {"_4_20mA_ConversionMenuItem",
      {"PX3; 4..20mA -> 0..10V Conversion Calculator", "PX3; 4..20mA -> 0..10V Çevrim Hesaplayıcısı"}},
+    {"KeyboardSchemeMenu", {"&Keyboard Shortcuts", "&Kısayol Tuşları"}},
+    {"ControllerKeysItem", {"&PX3 Editor Keys (Ctrl+S Save, Ctrl+X Exit)", "&PX3 Editörü Tuşları (Ctrl+S Sakla, Ctrl+X Çıkış)"}},
+    {"DesktopKeysItem",
+     {"&Desktop Standard Keys (Ctrl+Z Undo, Ctrl+Q Exit)", "&Masaüstü Standart Tuşları (Ctrl+Z Geri Al, Ctrl+Q Çıkış)"}},
     // Buttons above the grid
     {"EditorButton", {}, 11},
     {"SimulationButton", {}, 12},

@@ -30,6 +30,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QTableView>
 
 #include <algorithm>
@@ -69,6 +70,11 @@ MainWindow::MainWindow(const QStringList &arguments, Welcome welcome, QWidget *p
     createMenus();
     createGrid();
     m_deviceCommands = new DeviceCommands(*this, m_dataTransferMenu);
+    {
+        const QSettings settings(DeviceCommands::settingsFile(), QSettings::IniFormat);
+        m_keyboardScheme = loadKeyboardScheme(settings);
+    }
+    applyKeyboardScheme(this, m_keyboardScheme);
 
     // The warning panel sits at the grid's left edge, above it.
     m_warningPanel = new QLabel(central);
@@ -333,6 +339,20 @@ void MainWindow::createMenus()
         ConversionForm form(this);
         form.exec();
     });
+    m_miscellaneousMenu->addSeparator();
+    QMenu *keys = addMenu(m_miscellaneousMenu, "KeyboardSchemeMenu");
+    addChoice(keys, addItem(keys, "ControllerKeysItem", [this] { setKeyboardScheme(KeyboardScheme::Controller); }));
+    addChoice(keys, addItem(keys, "DesktopKeysItem", [this] { setKeyboardScheme(KeyboardScheme::Desktop); }));
+    connect(keys, &QMenu::aboutToShow, this, &MainWindow::updateCheckMarks);
+}
+
+void MainWindow::setKeyboardScheme(KeyboardScheme scheme)
+{
+    m_keyboardScheme = scheme;
+    applyKeyboardScheme(this, scheme);
+    QSettings settings(DeviceCommands::settingsFile(), QSettings::IniFormat);
+    saveKeyboardScheme(settings, scheme);
+    updateCheckMarks();
 }
 
 void MainWindow::createGrid()
@@ -491,6 +511,8 @@ void MainWindow::updateCheckMarks()
         check(PortItems[i], work.CommPort == i + 1);
     for (int i = 0; i < 2; ++i)
         check(SpeedItems[i], work.CommSpeed == i + 1);
+    check("ControllerKeysItem", m_keyboardScheme == KeyboardScheme::Controller);
+    check("DesktopKeysItem", m_keyboardScheme == KeyboardScheme::Desktop);
 }
 
 bool MainWindow::ConfirmExit() { return m_document.ConfirmExit(); }

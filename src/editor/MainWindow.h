@@ -5,6 +5,7 @@
 // window asks for file names, calls it and keeps the screen in step.
 
 #include "LadderDrawGrid.h"
+#include "KeyboardScheme.h"
 #include "LadderInformationForm.h"
 #include "storage/Document.h"
 
@@ -126,6 +127,11 @@ public:
     void Timer3Timer();
     void Timer4Timer();
 
+    // Miscellaneous > Keyboard Shortcuts: every menu item takes its key in
+    // the scheme, and the choice is kept in the user's settings.
+    KeyboardScheme keyboardScheme() const { return m_keyboardScheme; }
+    void setKeyboardScheme(KeyboardScheme scheme);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -177,6 +183,7 @@ private:
     QMenu *m_viewMenu = nullptr;
     QMenu *m_dataTransferMenu = nullptr;
     QMenu *m_miscellaneousMenu = nullptr;
+    KeyboardScheme m_keyboardScheme = KeyboardScheme::Controller;
 
     QTimer m_timer2; // warning panel words
     QTimer m_timer3; // welcome sequence

@@ -18,6 +18,7 @@ int runLadderGridTest(int argc, char **argv);
 int runLadderPaintTest(int argc, char **argv);
 int runCrossReferenceFormTest(int argc, char **argv);
 int runUserStateTest(int argc, char **argv);
+int runKeyboardSchemeTest(int argc, char **argv);
 
 int main(int argc, char **argv)
 {
@@ -31,5 +32,6 @@ int main(int argc, char **argv)
     failures += runLadderPaintTest(argc, argv);
     failures += runCrossReferenceFormTest(argc, argv);
     failures += runUserStateTest(argc, argv);
+    failures += runKeyboardSchemeTest(argc, argv);
     return failures == 0 && !watchdog.fired() ? 0 : 1;
 }
