@@ -3,7 +3,6 @@
 #include "Captions.h"
 
 #include <QAction>
-#include <QSettings>
 #include <QWidget>
 
 #include <array>
@@ -82,19 +81,6 @@ void applyKeyboardScheme(QWidget *window, KeyboardScheme scheme)
             continue;
         action->setShortcut(menuShortcut(objectName, scheme));
     }
-}
-
-KeyboardScheme loadKeyboardScheme(const QSettings &settings)
-{
-    return settings.value(QStringLiteral("keyboardScheme")).toString() == QLatin1String("desktop")
-               ? KeyboardScheme::Desktop
-               : KeyboardScheme::Controller;
-}
-
-void saveKeyboardScheme(QSettings &settings, KeyboardScheme scheme)
-{
-    settings.setValue(QStringLiteral("keyboardScheme"),
-                      scheme == KeyboardScheme::Desktop ? QStringLiteral("desktop") : QStringLiteral("controller"));
 }
 
 } // namespace px3

@@ -11,7 +11,6 @@
 
 #include <string_view>
 
-class QSettings;
 class QWidget;
 
 namespace px3 {
@@ -24,9 +23,5 @@ QKeySequence menuShortcut(std::string_view objectName, KeyboardScheme scheme);
 // Gives every action of the window that the caption table names its
 // shortcut in the scheme; the menus show them.
 void applyKeyboardScheme(QWidget *window, KeyboardScheme scheme);
-
-// Kept in the user's settings as "keyboardScheme": "controller" or "desktop".
-KeyboardScheme loadKeyboardScheme(const QSettings &settings);
-void saveKeyboardScheme(QSettings &settings, KeyboardScheme scheme);
 
 } // namespace px3

@@ -70,10 +70,6 @@ MainWindow::MainWindow(const QStringList &arguments, Welcome welcome, QWidget *p
     createMenus();
     createGrid();
     m_deviceCommands = new DeviceCommands(*this, m_dataTransferMenu);
-    {
-        const QSettings settings(DeviceCommands::settingsFile(), QSettings::IniFormat);
-        m_keyboardScheme = loadKeyboardScheme(settings);
-    }
     applyKeyboardScheme(this, m_keyboardScheme);
 
     // The warning panel sits at the grid's left edge, above it.
@@ -350,8 +346,8 @@ void MainWindow::setKeyboardScheme(KeyboardScheme scheme)
 {
     m_keyboardScheme = scheme;
     applyKeyboardScheme(this, scheme);
-    QSettings settings(DeviceCommands::settingsFile(), QSettings::IniFormat);
-    saveKeyboardScheme(settings, scheme);
+    if (m_settings)
+        m_settings->setKeyboardScheme(scheme);
     updateCheckMarks();
 }
 
@@ -398,6 +394,9 @@ void MainWindow::useSettings(std::unique_ptr<QSettings> settings)
     const QByteArray geometry = m_settings->windowGeometry();
     if (!geometry.isEmpty())
         restoreGeometry(geometry);
+    m_keyboardScheme = m_settings->keyboardScheme();
+    applyKeyboardScheme(this, m_keyboardScheme);
+    updateCheckMarks();
     rebuildRecentMenu();
 }
 

@@ -92,4 +92,18 @@ void UserSettings::setNewWorkLanguage(Language lang)
     m_settings->sync();
 }
 
+KeyboardScheme UserSettings::keyboardScheme() const
+{
+    return m_settings->value(QStringLiteral("keyboardScheme")).toString() == QLatin1String("desktop")
+               ? KeyboardScheme::Desktop
+               : KeyboardScheme::Controller;
+}
+
+void UserSettings::setKeyboardScheme(KeyboardScheme scheme)
+{
+    m_settings->setValue(QStringLiteral("keyboardScheme"),
+                         scheme == KeyboardScheme::Desktop ? QStringLiteral("desktop") : QStringLiteral("controller"));
+    m_settings->sync();
+}
+
 } // namespace px3

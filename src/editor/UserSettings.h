@@ -3,8 +3,9 @@
 // What the editor keeps between runs in the user's settings file
 // (~/.config/px3/px3-editor.ini on Linux): the works opened last, the folder
 // of the file dialogs, the window's place and size, and the language new
-// works start in. Every change is written at once, so a crash loses none.
+// works start in, and the keyboard scheme. Every change is written at once, so a crash loses none.
 
+#include "KeyboardScheme.h"
 #include "model/Operands.h"
 
 #include <QByteArray>
@@ -46,6 +47,10 @@ public:
     // Nothing on a first start.
     std::optional<Language> newWorkLanguage() const;
     void setNewWorkLanguage(Language lang);
+
+    // The controller tool's keys until the user chooses the desktop's.
+    KeyboardScheme keyboardScheme() const;
+    void setKeyboardScheme(KeyboardScheme scheme);
 
 private:
     void setRecentFiles(const QStringList &files);

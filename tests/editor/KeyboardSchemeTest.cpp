@@ -2,14 +2,13 @@
 // the desktop scheme has the standard keys and leaves the editing keys to the
 // text boxes, and the choice is kept in the user's settings.
 
-#include "editor/DeviceCommands.h"
 #include "editor/MainWindow.h"
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QFile>
+#include <QSettings>
 #include <QMap>
-#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUndoCommand>
 
@@ -40,14 +39,6 @@ class KeyboardSchemeTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        // The user's own settings stay out of it.
-        QStandardPaths::setTestModeEnabled(true);
-        QFile::remove(DeviceCommands::settingsFile());
-    }
-    void cleanupTestCase() { QFile::remove(DeviceCommands::settingsFile()); }
-
     void noTwoActionsShareAKey()
     {
         MainWindow w({}, MainWindow::Welcome::Skip);
@@ -124,17 +115,23 @@ private slots:
     // Chosen once, the scheme is the next window's too, and its menu marks it.
     void choiceIsKept()
     {
+        QTemporaryDir dir;
+        const auto settings = [&dir] {
+            return std::make_unique<QSettings>(dir.filePath(QStringLiteral("px3-editor.ini")), QSettings::IniFormat);
+        };
         {
             MainWindow w({}, MainWindow::Welcome::Skip);
+            w.useSettings(settings());
             QVERIFY(w.findChild<QAction *>(QStringLiteral("ControllerKeysItem"))->isChecked());
             w.findChild<QAction *>(QStringLiteral("DesktopKeysItem"))->trigger();
             QCOMPARE(w.keyboardScheme(), KeyboardScheme::Desktop);
         }
         MainWindow next({}, MainWindow::Welcome::Skip);
+        QCOMPARE(next.keyboardScheme(), KeyboardScheme::Controller); // before it reads the settings
+        next.useSettings(settings());
         QCOMPARE(next.keyboardScheme(), KeyboardScheme::Desktop);
         QVERIFY(next.findChild<QAction *>(QStringLiteral("DesktopKeysItem"))->isChecked());
         QCOMPARE(next.findChild<QAction *>(QStringLiteral("FileExitItem"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
-        next.setKeyboardScheme(KeyboardScheme::Controller);
     }
 };
 
