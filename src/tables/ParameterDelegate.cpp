@@ -55,15 +55,18 @@ void ParameterDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     painter->save();
     const QRect r = option.rect;
     QColor shade = index.data(Qt::BackgroundRole).value<QBrush>().color();
+    const QColor text = index.data(Qt::ForegroundRole).value<QBrush>().color();
+    // The current cell lightens its shade, or darkens the dark shade of a
+    // marked row, whose text is white.
     if ((option.state & QStyle::State_Selected) && index.column() > 0)
-        shade = CurrentShade;
+        shade = text == QColor(Qt::white) ? shade.darker(160) : CurrentShade;
     painter->fillRect(r, shade);
     painter->setPen(FrameColour);
     painter->drawRect(r.adjusted(0, 0, -1, -1));
 
     painter->setClipRect(r.adjusted(1, 1, -1, -1));
     painter->setFont(option.font);
-    painter->setPen(index.data(Qt::ForegroundRole).value<QBrush>().color());
+    painter->setPen(text);
     painter->drawText(r.adjusted(2, 2, -2, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                       index.data(Qt::DisplayRole).toString());
     painter->restore();

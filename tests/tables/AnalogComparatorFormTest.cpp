@@ -236,6 +236,12 @@ void AnalogComparatorFormTest::inconsistentRowsWarnOnClose()
     QVERIFY(!marked(form, 4));
     form.undoAction()->trigger();
     QVERIFY(marked(form, 4));
+    // The current cell of a marked row stays dark under its white text.
+    form.grid()->setCurrentIndex(cell(form, 4, Form::FtOFF));
+    const QImage drawn = form.grid()->viewport()->grab().toImage();
+    const QRect current = form.grid()->visualRect(cell(form, 4, Form::FtOFF));
+    const QColor shade = drawn.pixelColor(current.right() - 3, current.bottom() - 3);
+    QVERIFY2(shade.red() > 100 && shade.red() < 255 && shade.green() < 60 && shade.blue() < 60, qPrintable(shade.name()));
 
     // Closing warns once and closes all the same.
     AllMessages messages;

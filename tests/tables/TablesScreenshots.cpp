@@ -277,7 +277,8 @@ int main(int argc, char *argv[])
                                                         "analog-comparator-hysteresis"};
                 AnalogComparatorForm form(context, &w);
                 form.setCurrentPage(page);
-                form.grid()->setCurrentIndex(form.model()->index(0, 1));
+                // The English table on the marked row, the Turkish one on the hysteresis row.
+                form.grid()->setCurrentIndex(form.model()->index(page == 0 && flag == 0 ? 2 : 0, 1));
                 form.show();
                 failures += !grabWindow(form, dir + QStringLiteral("/%1-%2.png").arg(QLatin1String(Names[page]), QLatin1String(name)));
             }
