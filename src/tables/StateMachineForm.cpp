@@ -53,32 +53,32 @@ QStringList texts(int count, const std::function<std::string(int)> &text)
     return list;
 }
 
-// A column of a state field, shown and coloured by the rules.
-ParameterColumn fieldColumn(int machine, Bilingual header, int width, StateField f, CellEditor editor)
+// A column of a state field, shown, coloured and opened by the rules.
+ParameterColumn ruled(ParameterColumn c, int machine, StateField f)
 {
     const auto at = stateAt(machine);
-    ParameterColumn c{.header = header, .width = width, .editor = editor};
     c.text = [at, f](const Work &w, int n, Language l) { return utf8ToQString(stateCellText(at(w, n), f, l)); };
     c.colour = [at, f](const Work &w, int n) { return stateCellColour(at(w, n), n, f); };
     c.editable = [at, f](const Work &w, int n) { return stateFieldEditable(at(w, n), f); };
     return c;
 }
 
+ParameterColumn fieldColumn(int machine, Bilingual header, int width, StateField f, CellEditor editor)
+{
+    return ruled({.header = header, .width = width, .editor = editor}, machine, f);
+}
+
 ParameterColumn conditionColumn(int machine, int which)
 {
     const auto at = stateAt(machine);
-    ParameterColumn c = fieldColumn(machine, which == 1 ? Bilingual{"C1", "C1"} : Bilingual{"C2", "C2"}, 25,
-                                    which == 1 ? StateField::C1 : StateField::C2, CellEditor::List);
-    c.items = [](const Work &, int, Language) { return texts(ConditionChoiceCount, stateConditionName); };
-    c.current = [at, which](const Work &w, int n) {
-        const StateRecord &s = at(w, n);
-        const std::int32_t condition = which == 1 ? s.C1Condition() : s.C2Condition();
-        return condition >= 0 && condition < ConditionChoiceCount ? int(condition) : -1;
-    };
-    c.commit = [at, which](Work &w, int n, const QVariant &entry) {
-        return chooseStateCondition(at(w, n), which, entry.toInt());
-    };
-    return c;
+    return ruled(choiceColumn(
+                     which == 1 ? Bilingual{"C1", "C1"} : Bilingual{"C2", "C2"}, 25, fixedCount(ConditionChoiceCount),
+                     stateConditionName,
+                     [at, which](const Work &w, int n) {
+                         return which == 1 ? at(w, n).C1Condition() : at(w, n).C2Condition();
+                     },
+                     [at, which](Work &w, int n, std::int32_t c) { return chooseStateCondition(at(w, n), which, c); }),
+                 machine, which == 1 ? StateField::C1 : StateField::C2);
 }
 
 ParameterColumn statusColumn(int machine, int which)
@@ -101,25 +101,16 @@ ParameterColumn statusColumn(int machine, int which)
     return c;
 }
 
+// A number that names no state (0, 49) opens the list with nothing chosen.
 ParameterColumn nextColumn(int machine, int which)
 {
     const auto at = stateAt(machine);
-    ParameterColumn c = fieldColumn(machine,
-                                    which == 1 ? Bilingual{"C1 Next", "C1 Sonraki"} : Bilingual{"C2 Next", "C2 Sonraki"},
-                                    55, which == 1 ? StateField::C1Next : StateField::C2Next, CellEditor::List);
-    c.items = [](const Work &, int, Language) {
-        return texts(StateCount, [](int i) { return std::to_string(i + 1); });
-    };
-    // A number that names no state (0, 49) selects nothing.
-    c.current = [at, which](const Work &w, int n) {
-        const StateRecord &s = at(w, n);
-        const std::int32_t next = which == 1 ? s.C1Next() : s.C2Next();
-        return validStateNumber(next) ? int(next) - 1 : -1;
-    };
-    c.commit = [at, which](Work &w, int n, const QVariant &entry) {
-        return chooseStateNext(at(w, n), which, entry.toInt() + 1);
-    };
-    return c;
+    return ruled(numberListColumn(
+                     which == 1 ? Bilingual{"C1 Next", "C1 Sonraki"} : Bilingual{"C2 Next", "C2 Sonraki"}, 55,
+                     fixedCount(StateCount),
+                     [at, which](const Work &w, int n) { return which == 1 ? at(w, n).C1Next() : at(w, n).C2Next(); },
+                     [at, which](Work &w, int n, std::int32_t to) { return chooseStateNext(at(w, n), which, to); }),
+                 machine, which == 1 ? StateField::C1Next : StateField::C2Next);
 }
 
 ParameterColumn outputColumn(int machine, int q)
