@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFocusEvent>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,10 +43,19 @@ TPrintDocForm::TPrintDocForm(const Document &document, QString caption, PrintRow
     setObjectName(QStringLiteral("PrintDocForm"));
     setModal(true);
 
-    m_groupLabel = new QLabel(this);
-    m_groupLabel->setObjectName(QStringLiteral("GroupLabel"));
+    m_portraitLabel = new QLabel(this);
+    m_portraitLabel->setObjectName(QStringLiteral("PortraitLabel"));
+    m_landscapeLabel = new QLabel(this);
+    m_landscapeLabel->setObjectName(QStringLiteral("LandscapeLabel"));
+    auto *rule = new QFrame(this);
+    rule->setFrameShape(QFrame::HLine);
+    rule->setFrameShadow(QFrame::Plain);
+    auto *portraitHead = new QHBoxLayout;
+    portraitHead->addWidget(m_portraitLabel);
+    portraitHead->addWidget(rule, 1);
     auto *boxes = new QGridLayout;
-    boxes->addWidget(m_groupLabel, 0, 0, 1, 3);
+    boxes->addLayout(portraitHead, 0, 0, 1, 2);
+    boxes->addWidget(m_landscapeLabel, 0, 2);
     for (const PrintSection &section : printSections()) {
         auto *box = new QCheckBox(this);
         box->setObjectName(QStringLiteral("SectionCheckBox%1").arg(section.number));
@@ -129,7 +139,9 @@ void TPrintDocForm::UpdateLanguage()
     m_done->setText(text(190, lang));
     m_setup->setText(text(191, lang));
     m_pdf->setText(lang == Language::English ? QStringLiteral("PDF File...") : QStringLiteral("PDF Dosyası..."));
-    m_groupLabel->setText(text(193, lang));
+    const QStringList parts = text(193, lang).split(QRegularExpression(QStringLiteral("-{2,}")), Qt::SkipEmptyParts);
+    m_portraitLabel->setText(parts.value(0).trimmed());
+    m_landscapeLabel->setText(parts.value(1).trimmed());
     m_startLabel->setText(text(199, lang));
     m_endLabel->setText(text(200, lang));
     for (const PrintSection &section : printSections())

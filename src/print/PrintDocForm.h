@@ -85,7 +85,10 @@ private:
     PrintRows &m_rows;
     std::unique_ptr<QPrinter> m_printer;
     QList<QCheckBox *> m_boxes;
-    QLabel *m_groupLabel = nullptr;
+    // The group caption split where its dashes run from the portrait
+    // columns to the landscape one, a rule standing for the dashes.
+    QLabel *m_portraitLabel = nullptr;
+    QLabel *m_landscapeLabel = nullptr;
     QLabel *m_printerLabel = nullptr;
     QLabel *m_startLabel = nullptr;
     QLabel *m_endLabel = nullptr;

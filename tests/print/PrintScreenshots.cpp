@@ -223,11 +223,17 @@ int main(int argc, char **argv)
                        1, 256);
         }
 
-    doc.work().LanguageFlag = 0;
-    PrintRows rows{1, 48};
-    TPrintDocForm form(doc, QStringLiteral("PX3 Ladder Editor V2.3 Rev.C - pump.ldr"), rows);
-    for (int n : {1, 6, 23})
-        form.sectionBox(n)->setChecked(true);
-    form.show();
-    return shots::grabWindow(form, dir.filePath(QStringLiteral("print-window-en.png"))) ? 0 : 1;
+    bool grabbed = true;
+    for (const int lang : {0, 1}) {
+        doc.work().LanguageFlag = lang;
+        PrintRows rows{1, 48};
+        TPrintDocForm form(doc, QStringLiteral("PX3 Ladder Editor V2.3 Rev.C - pump.ldr"), rows);
+        for (int n : {1, 6, 23})
+            form.sectionBox(n)->setChecked(true);
+        form.show();
+        grabbed = shots::grabWindow(form, dir.filePath(lang ? QStringLiteral("print-window-tr.png")
+                                                            : QStringLiteral("print-window-en.png")))
+                  && grabbed;
+    }
+    return grabbed ? 0 : 1;
 }

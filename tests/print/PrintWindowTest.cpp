@@ -60,6 +60,15 @@ private slots:
                     QVERIFY(box->y() > form.sectionBox(n - 1)->y());
             }
             QVERIFY(portraitRight < landscapeLeft);
+            // The group caption marks the two parts: "Landscape Prints:" over the landscape column.
+            const auto *portrait = form.findChild<QLabel *>(QStringLiteral("PortraitLabel"));
+            const auto *landscape = form.findChild<QLabel *>(QStringLiteral("LandscapeLabel"));
+            QVERIFY(portrait && landscape);
+            QCOMPARE(landscape->text(), lang == Language::English ? QStringLiteral("Landscape Prints:")
+                                                                  : QStringLiteral("Yatay Baskılar:"));
+            QCOMPARE(portrait->text(), lang == Language::English ? QStringLiteral("Portrait Prints:")
+                                                                 : QStringLiteral("Dikey Baskılar:"));
+            QVERIFY(landscape->geometry().left() > portraitRight && landscape->geometry().left() <= landscapeLeft);
             QCOMPARE(form.sectionBox(1)->text(), lang == Language::English ? QStringLiteral("Ladder Diagram")
                                                                            : QStringLiteral("\"Ladder\" Diyagram"));
             QCOMPARE(form.sectionBox(24)->text(),
