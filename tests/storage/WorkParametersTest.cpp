@@ -164,6 +164,7 @@ TEST(WorkParameters, ClampingStoresWithTheWindowsWarning)
 // What the window could not take at all: a usage error, the work untouched.
 TEST(WorkParameters, MalformedValuesChangeNothing)
 {
+    const std::string overLong(300, 'x');
     const struct
     {
         const char *key;
@@ -172,7 +173,7 @@ TEST(WorkParameters, MalformedValuesChangeNothing)
         {"timers[0].tA", "1x"},        {"timers[0].tA", "12345"}, {"timers[0].tA", ""},
         {"counters[0].preset", "-1"},  {"counters[0].preset", "123456"}, {"timers[0].function", "12"},
         {"timers[0].function", "A"},   {"counterComparators[0].paramANo", "33"}, {"counters[0].type", "2"},
-        {"counters[0].comment", std::string(300, 'x').c_str()}, {"counters[0].ladderComment", "\xd0\xb6"},
+        {"counters[0].comment", overLong.c_str()}, {"counters[0].ladderComment", "\xd0\xb6"},
         {"counters[0].comment", "a\tb"}, {"commPort", "5"}, {"workVersion", "514"},
     };
     for (const auto &c : cases) {
