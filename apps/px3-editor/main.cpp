@@ -1,5 +1,4 @@
 #include "editor/MainWindow.h"
-#include "editor/UserSettings.h"
 #include "print/PrintDocForm.h"
 
 #include <QApplication>
@@ -12,11 +11,6 @@ int main(int argc, char *argv[])
 
     px3::MainWindow window(QApplication::arguments());
     px3::installPrintCommand(window);
-    window.useSettings(px3::UserSettings::standardSettings());
-    // The place and size of the last run, maximized or not as it was then.
-    if (window.userSettings()->windowGeometry().isEmpty())
-        window.showMaximized();
-    else
-        window.show();
+    px3::showWithUserSettings(window);
     return app.exec();
 }

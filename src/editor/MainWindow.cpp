@@ -9,9 +9,11 @@
 #include "LadderDrawGrid.h"
 #include "LadderModel.h"
 #include "UserSettings.h"
+#include "WorkRecovery.h"
 #include "WelcomeForm.h"
 #include "WorkEditCommand.h"
 #include "editor/sim/SimulationController.h"
+#include "storage/RecoveryCopy.h"
 #include "tables/OpenEditors.h"
 #include "tables/ParameterForm.h"
 #include "tables/ParameterWindows.h"
@@ -27,6 +29,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
@@ -115,6 +118,7 @@ MainWindow::MainWindow(const QStringList &arguments, Welcome welcome, QWidget *p
     connect(&m_timer2, &QTimer::timeout, this, &MainWindow::Timer2Timer);
     m_timer3.setInterval(50);
     connect(&m_timer3, &QTimer::timeout, this, &MainWindow::Timer3Timer);
+    connect(&m_recoveryTimer, &QTimer::timeout, this, &MainWindow::writeRecoveryCopy);
     m_timer4.setInterval(1000);
     connect(&m_timer4, &QTimer::timeout, this, [this] {
         Timer4Timer();
@@ -148,6 +152,9 @@ MainWindow::~MainWindow()
     // teardown would let the grid's header ask the model for captions after
     // the document is gone.
     hide();
+    // The stack clears itself as it goes, after the members declared below
+    // it (the recovery copies among them) are gone.
+    disconnect(&m_undoStack, nullptr, this, nullptr);
 }
 
 QMenu *MainWindow::addMenu(QMenu *parent, const char *objectName)
@@ -381,7 +388,92 @@ void MainWindow::UpdateMainFormCaption()
     updateModifiedMark();
 }
 
-void MainWindow::updateModifiedMark() { setWindowModified(m_document.modified()); }
+void MainWindow::updateModifiedMark()
+{
+    const bool modified = m_document.modified();
+    setWindowModified(modified);
+    if (!m_recovery)
+        return;
+    // Saved, discarded or back to what was saved: no copy is needed any more.
+    if (modified && !m_recoveryTimer.isActive()) {
+        m_recoveryTimer.start();
+    } else if (!modified && (m_recoveryTimer.isActive() || m_recovery->hasCopy())) {
+        m_recoveryTimer.stop();
+        m_recovery->discard();
+        m_recoveryImage.clear();
+    }
+}
+
+void MainWindow::writeRecoveryCopy()
+{
+    m_recoveryRetry = false;
+    if (!m_recovery || !m_document.modified())
+        return;
+    // Typing is not interrupted: a few seconds for the editor to be closed
+    // (which stores it), then what is stored is copied all the same.
+    constexpr int EditorWaits = 5;
+    if (hasOpenEditor(this) && m_recoveryWaits < EditorWaits) {
+        ++m_recoveryWaits;
+        m_recoveryRetry = true;
+        QTimer::singleShot(2000, this, [this] {
+            if (m_recoveryRetry)
+                writeRecoveryCopy();
+        });
+        return;
+    }
+    m_recoveryWaits = 0;
+    std::vector<Byte> image = savedStateImage(m_document.work());
+    if (m_recovery->hasCopy() && image == m_recoveryImage)
+        return;
+    if (m_recovery->write(encodeRecoveryCopy(m_document.work(), m_document.fileName())))
+        m_recoveryImage = std::move(image);
+}
+
+bool MainWindow::offerRecovery()
+{
+    if (!m_recovery)
+        return false;
+    const Language lang = language();
+    const bool en = lang == Language::English;
+    for (const WorkRecovery::Orphan &orphan : m_recovery->takeOrphans()) {
+        const auto bytes = readInputFile(QFile::encodeName(orphan.path).toStdString(), MaxRecoveryCopySize);
+        auto copy = bytes ? decodeRecoveryCopy(*bytes)
+                          : std::expected<RecoveredWork, std::string>(std::unexpected(bytes.error().text));
+        if (!copy) {
+            // A copy that cannot be read back is of no use to anyone.
+            m_recovery->removeOrphan(orphan.path);
+            continue;
+        }
+        const QString work = copy->fileName.empty() ? (en ? QStringLiteral("a new work") : QStringLiteral("yeni bir çalışma"))
+                                                   : QFile::decodeName(copy->fileName.c_str());
+        const QString when = QLocale(en ? QLocale::English : QLocale::Turkish)
+                                 .toString(orphan.written, QLocale::ShortFormat);
+        const QString question
+            = en ? QStringLiteral("The editor did not close normally. Unsaved changes to %1 were kept at %2.\n\n"
+                                  "Do you want to restore them? No deletes the kept copy.")
+                       .arg(work, when)
+                 : QStringLiteral("Düzenleyici normal kapanmadı. %1 üzerindeki kaydedilmemiş değişiklikler %2 "
+                                  "saatinde saklandı.\n\nGeri yüklemek ister misiniz? Hayır, saklanan kopyayı siler.")
+                       .arg(work, when);
+        if (m_dialogs.ShowLadderMessageText(question.toStdString(), MsgWarning, BtnYes | BtnNo, 0) != 1) {
+            m_recovery->removeOrphan(orphan.path);
+            continue;
+        }
+        commitTyping();
+        m_document.adoptRecoveredWork(std::move(copy->work), copy->fileName);
+        m_undoStack.clear();
+        m_grid->resetLineDrawing();
+        m_savedGridCell = {};
+        afterOpen();
+        // Copied again at once: the old copy goes, and a second crash loses nothing.
+        updateModifiedMark();
+        writeRecoveryCopy();
+        m_recovery->waitForWrite();
+        m_recovery->removeOrphan(orphan.path);
+        return true;
+    }
+    return false;
+}
 
 void MainWindow::useSettings(std::unique_ptr<QSettings> settings)
 {
@@ -398,6 +490,9 @@ void MainWindow::useSettings(std::unique_ptr<QSettings> settings)
     applyKeyboardScheme(this, m_keyboardScheme);
     updateCheckMarks();
     rebuildRecentMenu();
+    m_recovery = std::make_unique<WorkRecovery>(m_settings->recoveryFolder());
+    m_recoveryTimer.setInterval(m_settings->recoveryInterval() * 1000);
+    updateModifiedMark();
 }
 
 void MainWindow::rebuildRecentMenu()
@@ -524,6 +619,10 @@ void MainWindow::closeEvent(QCloseEvent *event)
     if (FormCloseQuery()) {
         if (m_settings)
             m_settings->setWindowGeometry(saveGeometry());
+        if (m_recovery) {
+            m_recoveryTimer.stop();
+            m_recovery->discard();
+        }
         m_welcome->close();
         event->accept();
     } else {
@@ -798,7 +897,9 @@ void MainWindow::Timer3Timer()
         m_welcome->close();
     if (m_welcomeCountdown < 0) {
         m_timer3.stop();
-        if (m_arguments.size() == 1)
+        // A restored work is what the user was last doing: the file named on
+        // the command line is left for them to open.
+        if (!offerRecovery() && m_arguments.size() == 1)
             openPath(m_arguments.constFirst());
     }
 }
@@ -855,6 +956,15 @@ void MainWindow::openParameterWindow(const char *menuItem, int page, int row)
     }
     // Labels and ladder comments may have changed.
     repaintGrid();
+}
+
+void showWithUserSettings(MainWindow &window)
+{
+    window.useSettings(UserSettings::standardSettings());
+    if (window.userSettings()->windowGeometry().isEmpty())
+        window.showMaximized();
+    else
+        window.show();
 }
 
 } // namespace px3

@@ -30,6 +30,7 @@ class LadderModel;
 class SimulationController;
 struct TableContext;
 class UserSettings;
+class WorkRecovery;
 class WelcomeForm;
 
 class MainWindow : public QMainWindow
@@ -54,6 +55,16 @@ public:
     // tests) nothing is read or written.
     void useSettings(std::unique_ptr<QSettings> settings);
     UserSettings *userSettings() const { return m_settings.get(); }
+    // The recovery copies, once settings are used.
+    WorkRecovery *recovery() const { return m_recovery.get(); }
+    // Offers the copies of editors that did not close normally, newest
+    // first, asking in the language of new works; true when one was restored.
+    bool offerRecovery();
+    // Copies the work now when it is unsaved and changed since the last copy.
+    // The recovery timer calls it every interval while the work is unsaved;
+    // it waits a little for an open cell editor to be closed rather than
+    // close it under the user's typing.
+    void writeRecoveryCopy();
 
     Document &document() { return m_document; }
     // Replaces the work with one read from a controller (Read from Device).
@@ -176,6 +187,11 @@ private:
     DeviceCommands *m_deviceCommands = nullptr; // the Data Transfer commands on the controller
 
     std::unique_ptr<UserSettings> m_settings;
+    std::unique_ptr<WorkRecovery> m_recovery;
+    QTimer m_recoveryTimer;
+    std::vector<Byte> m_recoveryImage; // the work as last copied
+    int m_recoveryWaits = 0;
+    bool m_recoveryRetry = false;
 
     QMenu *m_fileMenu = nullptr;
     QMenu *m_recentMenu = nullptr;
@@ -195,5 +211,10 @@ private:
     bool m_committing = false;
     QPoint m_savedGridCell; // column, row when the simulation started
 };
+
+// What the editor program does before its event loop: the user's settings
+// taken in, then the window shown where and as large as it was last
+// (maximized on a first start).
+void showWithUserSettings(MainWindow &window);
 
 } // namespace px3

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace px3 {
 
 namespace {
@@ -11,6 +13,7 @@ const QString RecentKey = QStringLiteral("files/recent");
 const QString FolderKey = QStringLiteral("files/lastFolder");
 const QString GeometryKey = QStringLiteral("window/geometry");
 const QString LanguageKey = QStringLiteral("work/language");
+const QString RecoveryIntervalKey = QStringLiteral("recovery/intervalSeconds");
 
 QString normalized(const QString &path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
 
@@ -59,6 +62,15 @@ void UserSettings::removeRecentFile(const QString &path)
 }
 
 void UserSettings::clearRecentFiles() { setRecentFiles({}); }
+
+QString UserSettings::recoveryFolder() const { return QDir(folder()).filePath(QStringLiteral("recovery")); }
+
+int UserSettings::recoveryInterval() const
+{
+    bool ok = false;
+    const int seconds = m_settings->value(RecoveryIntervalKey).toInt(&ok);
+    return ok ? std::clamp(seconds, 1, 3600) : 60;
+}
 
 QString UserSettings::lastFolder() const { return m_settings->value(FolderKey).toString(); }
 

@@ -44,6 +44,11 @@ public:
     QByteArray windowGeometry() const;
     void setWindowGeometry(const QByteArray &geometry);
 
+    // Where recovery copies of unsaved work are kept, and how often (seconds,
+    // one minute unless the settings file says otherwise).
+    QString recoveryFolder() const;
+    int recoveryInterval() const;
+
     // Nothing on a first start.
     std::optional<Language> newWorkLanguage() const;
     void setNewWorkLanguage(Language lang);

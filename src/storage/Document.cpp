@@ -52,6 +52,14 @@ void Document::adoptReadWork(std::unique_ptr<Work> work)
     m_savedState.clear(); // no saved state matches: unsaved
 }
 
+void Document::adoptRecoveredWork(std::unique_ptr<Work> work, const fs::path &fileName)
+{
+    m_work = std::move(work);
+    m_fileName = fileName;
+    m_readFromDevice = false;
+    m_savedState.clear(); // no saved state matches: unsaved
+}
+
 void Document::newWork()
 {
     initializeAll();

@@ -61,6 +61,9 @@ public:
     // A work read back from a controller: no file name, unsaved until saved
     // (the modified test says so), marked as read from a device.
     void adoptReadWork(std::unique_ptr<Work> work);
+    // A work restored from a recovery copy: it belongs to `fileName` (empty
+    // for a work that had none) and is unsaved until saved.
+    void adoptRecoveredWork(std::unique_ptr<Work> work, const std::filesystem::path &fileName);
     // True from adoptReadWork until the work is saved under a name or replaced.
     bool readFromDevice() const { return m_readFromDevice; }
 

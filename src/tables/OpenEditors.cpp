@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QTextEdit>
 
+#include <algorithm>
+
 namespace px3 {
 
 namespace {
@@ -59,22 +61,40 @@ protected:
     }
 };
 
-} // namespace
-
-bool commitOpenEditors(QWidget *root)
+QList<QAbstractItemView *> viewsIn(QWidget *root)
 {
     if (!root)
-        return false;
+        return {};
     QList<QAbstractItemView *> views = root->findChildren<QAbstractItemView *>();
     if (auto *self = qobject_cast<QAbstractItemView *>(root))
         views.prepend(self);
+    return views;
+}
+
+// An editor always sits on its view's current cell.
+QWidget *openEditorOf(const QAbstractItemView *view)
+{
+    QWidget *editor = view->indexWidget(view->currentIndex());
+    return editor && view->itemDelegateForIndex(view->currentIndex()) ? editor : nullptr;
+}
+
+} // namespace
+
+bool hasOpenEditor(QWidget *root)
+{
+    const QList<QAbstractItemView *> views = viewsIn(root);
+    return std::ranges::any_of(views, [](const QAbstractItemView *v) { return openEditorOf(v) != nullptr; });
+}
+
+bool commitOpenEditors(QWidget *root)
+{
     bool committed = false;
-    for (const QPointer<QAbstractItemView> view : views) {
+    for (const QPointer<QAbstractItemView> view : viewsIn(root)) {
         if (!view)
             continue;
-        // An editor always sits on its view's current cell: moving away commits it.
-        QWidget *editor = view->indexWidget(view->currentIndex());
-        if (!editor || !view->itemDelegateForIndex(view->currentIndex()))
+        // Moving away from the cell commits it.
+        QWidget *editor = openEditorOf(view);
+        if (!editor)
             continue;
         committed = true;
         QMetaObject::invokeMethod(view, "commitData", Qt::DirectConnection, Q_ARG(QWidget *, editor));

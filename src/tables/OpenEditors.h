@@ -12,6 +12,8 @@ namespace px3 {
 // Stores and closes the open cell editor of every item view in `root`'s
 // window tree (root included), as its focus-out would. True when one was open.
 bool commitOpenEditors(QWidget *root);
+// A cell editor is open somewhere in `root`'s window tree.
+bool hasOpenEditor(QWidget *root);
 
 // The focused widget when it is an editable text box (line edit, text edit).
 QWidget *focusedTextBox();
