@@ -2,6 +2,7 @@
 
 #include "model/Messages.h"
 #include "storage/Document.h"
+#include "storage/RecoveryCopy.h"
 #include "storage/WorkFile.h"
 
 #include <benchmark/benchmark.h>
@@ -78,5 +79,40 @@ void BM_ModifiedTest(benchmark::State &state)
         benchmark::DoNotOptimize(doc.modified());
 }
 BENCHMARK(BM_ModifiedTest)->Unit(benchmark::kMicrosecond);
+
+// What the editor does on its interface thread for a recovery copy: the
+// modified test, the comparison with the last copy, the copy's bytes. The
+// write itself runs on another thread (next benchmark). A frame at 60 Hz is
+// 16.7 ms.
+void BM_RecoveryCopySnapshot(benchmark::State &state)
+{
+    SilentDialogs dialogs;
+    px3::Document doc(dialogs);
+    fillWork(doc.work());
+    const std::vector<px3::Byte> last = px3::savedStateImage(doc.work());
+    doc.work().ladder.SetCoil(1, px3::Kind::DQ, 1);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(doc.modified());
+        const auto image = px3::savedStateImage(doc.work());
+        benchmark::DoNotOptimize(image == last);
+        benchmark::DoNotOptimize(px3::encodeRecoveryCopy(doc.work(), "/home/user/plant/pump.ldr"));
+    }
+}
+BENCHMARK(BM_RecoveryCopySnapshot)->Unit(benchmark::kMicrosecond);
+
+// The write of a copy off the interface thread: a temporary file flushed to
+// the disk and renamed into place.
+void BM_RecoveryCopyWrite(benchmark::State &state)
+{
+    auto w = std::make_unique<px3::Work>();
+    fillWork(*w);
+    const auto copy = px3::encodeRecoveryCopy(*w, "/home/user/plant/pump.ldr");
+    const auto dir = std::filesystem::temp_directory_path() / "px3-recovery-bench";
+    std::filesystem::create_directories(dir);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(px3::writeFileSafely(dir / "copy.px3recovery", copy));
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_RecoveryCopyWrite)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -453,7 +453,7 @@ bool MainWindow::offerRecovery()
                                   "Do you want to restore them? No deletes the kept copy.")
                        .arg(work, when)
                  : QStringLiteral("Düzenleyici normal kapanmadı. %1 üzerindeki kaydedilmemiş değişiklikler %2 "
-                                  "saatinde saklandı.\n\nGeri yüklemek ister misiniz? Hayır, saklanan kopyayı siler.")
+                                  "tarihinde saklandı.\n\nGeri yüklemek ister misiniz? Hayır, saklanan kopyayı siler.")
                        .arg(work, when);
         if (m_dialogs.ShowLadderMessageText(question.toStdString(), MsgWarning, BtnYes | BtnNo, 0) != 1) {
             m_recovery->removeOrphan(orphan.path);

@@ -1,15 +1,25 @@
-// Renders the screenshots of the cross-reference window (English and
-// Turkish) over a small work. Run it on an X server:
+// Renders the screenshots of the cross-reference window over a small work
+// and of the question that offers a recovery copy at start, in English and
+// in Turkish. Run it on an X server:
 //   xvfb-run -a -s "-screen 0 1600x1000x24" px3_shell_screenshots DIR
 
 #include "ScreenshotKit.h"
 
 #include "check/Fixture.h"
 #include "editor/CrossReferenceForm.h"
+#include "editor/LadderInformationForm.h"
+#include "editor/MainWindow.h"
+#include "storage/RecoveryCopy.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QItemSelectionModel>
+#include <QPushButton>
+#include <QSettings>
 #include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
 
 using namespace px3;
 using checkfixture::coil;
@@ -55,6 +65,39 @@ int main(int argc, char *argv[])
         const bool ok = form.grab().save(file);
         std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(file));
         failures += !ok;
+    }
+
+    // A copy left by an editor that died, offered by the next start in the
+    // language the user chose last.
+    for (const Language lang : {Language::English, Language::Turkish}) {
+        QTemporaryDir settingsDir;
+        auto settings = std::make_unique<QSettings>(settingsDir.filePath(QStringLiteral("px3-editor.ini")),
+                                                    QSettings::IniFormat);
+        settings->setValue(QStringLiteral("work/language"),
+                           lang == Language::English ? QStringLiteral("en") : QStringLiteral("tr"));
+        QDir().mkpath(settingsDir.filePath(QStringLiteral("recovery")));
+        const auto copy = encodeRecoveryCopy(work, "/home/tech/plant/pump.ldr");
+        QFile file(settingsDir.filePath(QStringLiteral("recovery/0123456789abcdef.px3recovery")));
+        file.open(QIODevice::WriteOnly);
+        file.write(reinterpret_cast<const char *>(copy.data()), qsizetype(copy.size()));
+        file.close();
+
+        MainWindow w({}, MainWindow::Welcome::Skip);
+        w.useSettings(std::move(settings));
+        const QString name = lang == Language::English ? QStringLiteral("en") : QStringLiteral("tr");
+        QTimer::singleShot(600, &w, [&] {
+            auto *form = qobject_cast<LadderInformationForm *>(QApplication::activeModalWidget());
+            if (!form) {
+                ++failures;
+                return;
+            }
+            const QString out = dir + QStringLiteral("/recovery-prompt-%1.png").arg(name);
+            const bool ok = form->grab().save(out);
+            std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(out));
+            failures += !ok;
+            form->secondButton()->click();
+        });
+        w.offerRecovery();
     }
     return failures;
 }
