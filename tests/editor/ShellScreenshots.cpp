@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSettings>
 #include <QTableView>
@@ -65,6 +67,36 @@ int main(int argc, char *argv[])
         const bool ok = form.grab().save(file);
         std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(file));
         failures += !ok;
+    }
+
+    // The File menu with the recent works open.
+    {
+        QTemporaryDir settingsDir;
+        auto settings = std::make_unique<QSettings>(settingsDir.filePath(QStringLiteral("px3-editor.ini")),
+                                                    QSettings::IniFormat);
+        settings->setValue(QStringLiteral("work/language"), QStringLiteral("en"));
+        settings->setValue(QStringLiteral("files/recent"),
+                           QStringList{QStringLiteral("/home/tech/plant/pump.ldr"),
+                                       QStringLiteral("/home/tech/plant/mixer.ldr"),
+                                       QStringLiteral("/home/tech/site B/conveyor & lift.ldr")});
+        MainWindow w({}, MainWindow::Welcome::Skip);
+        w.useSettings(std::move(settings));
+        fillSample(w.document().work());
+        w.resize(1000, 560);
+        w.move(0, 0);
+        w.show();
+        shots::settle();
+        auto *file = w.findChild<QMenu *>(QStringLiteral("FileMenu"));
+        auto *recent = w.findChild<QMenu *>(QStringLiteral("RecentFilesMenu"));
+        w.menuBar()->setActiveAction(file->menuAction());
+        shots::settle();
+        file->setActiveAction(recent->menuAction());
+        recent->popup(file->mapToGlobal(file->actionGeometry(recent->menuAction()).topRight()));
+        shots::settle();
+        failures += !shots::grabScreen(dir + QStringLiteral("/recent-works-en.png"), QRect(0, 0, 1000, 400));
+        recent->hide();
+        file->hide();
+        w.document().retakeSavedState();
     }
 
     // A copy left by an editor that died, offered by the next start in the
