@@ -8,6 +8,7 @@
 #include "DialogDriver.h"
 
 #include "editor/LadderInformationForm.h"
+#include "editor/LadderModel.h"
 #include "editor/MainWindow.h"
 #include "editor/UserSettings.h"
 #include "editor/WorkEditCommand.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -132,6 +134,7 @@ class RecoveryTest : public QObject
 
 private slots:
     void copyIsKeptWhileUnsaved();
+    void anOpenEditorIsNotClosed();
     void aRunningEditorsCopyIsNotOffered();
     void leftCopiesAreOffered();
     void restoredAfterSigkill();
@@ -186,6 +189,38 @@ void RecoveryTest::copyIsKeptWhileUnsaved()
     }
     QVERIFY(copiesIn(folder).isEmpty());
     QVERIFY(QDir(folder).entryList(QDir::Files).isEmpty()); // and its lock
+}
+
+void RecoveryTest::anOpenEditorIsNotClosed()
+{
+    QTemporaryDir settings;
+    MainWindow w({}, MainWindow::Welcome::Skip);
+    w.useSettings(settingsIn(settings.path()));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.activateWindow();
+    setContact(w, 2);
+    w.ladderGrid()->setCurrentCell({LadderModel::Comment, 3});
+    w.ladderGrid()->openCommentEditor();
+    const auto editor = [&w] {
+        return qobject_cast<QLineEdit *>(w.ladderGrid()->indexWidget(w.ladderModel()->index(2, LadderModel::Comment)));
+    };
+    QVERIFY(editor());
+    QTest::keyClicks(editor(), QStringLiteral("Pump"));
+    // Ticks come and go: the typing goes on undisturbed and waits to be stored.
+    QTest::qWait(2500);
+    QVERIFY(editor());
+    QCOMPARE(editor()->text(), QStringLiteral("Pump"));
+    QVERIFY(copiesIn(w.userSettings()->recoveryFolder()).isEmpty());
+    // Stored by the user: the copy follows with it.
+    QTest::keyClick(editor(), Qt::Key_Return);
+    QTRY_COMPARE(w.document().work().ladder.comment(3).text(), std::string("Pump"));
+    QTRY_VERIFY_WITH_TIMEOUT(w.recovery()->hasCopy(), 5000);
+    w.recovery()->waitForWrite();
+    const auto copy = decodeFile(w.recovery()->copyPath());
+    QVERIFY(copy.has_value());
+    QCOMPARE(copy->work->ladder.comment(3).text(), std::string("Pump"));
+    w.document().retakeSavedState();
 }
 
 void RecoveryTest::aRunningEditorsCopyIsNotOffered()
