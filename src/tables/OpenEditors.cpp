@@ -89,8 +89,12 @@ bool hasOpenEditor(QWidget *root)
 bool commitOpenEditors(QWidget *root)
 {
     bool committed = false;
+    QWidget *window = root->window();
     for (const QPointer<QAbstractItemView> view : viewsIn(root)) {
-        if (!view)
+        // A window over root's (a parameter window over the main window)
+        // stores its own on its way out; reaching into it here would close
+        // an editor that is itself storing, before it could move on.
+        if (!view || view->window() != window)
             continue;
         // Moving away from the cell commits it.
         QWidget *editor = openEditorOf(view);

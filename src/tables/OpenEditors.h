@@ -9,8 +9,9 @@ class QWidget;
 
 namespace px3 {
 
-// Stores and closes the open cell editor of every item view in `root`'s
-// window tree (root included), as its focus-out would. True when one was open.
+// Stores and closes the open cell editor of every item view of `root`'s
+// window (root included), as its focus-out would; windows over it keep
+// theirs. True when one was open.
 bool commitOpenEditors(QWidget *root);
 // A cell editor is open somewhere in `root`'s window tree.
 bool hasOpenEditor(QWidget *root);

@@ -79,6 +79,7 @@ private slots:
     void systemSettings();
     void maskedBoxShowsWhatItStores();
     void escapeClosesAList();
+    void tabLeavesABoxForTheNextCell();
 };
 
 void ParameterWindowsTest::menuOpensEachWindow_data()
@@ -595,6 +596,53 @@ void ParameterWindowsTest::escapeClosesAList()
     // The cell opens again as usual.
     QVERIFY(choose(form, 3, TimerForm::Unit, 4));
     QCOMPARE(editor.work().timers[2].Unit(), 4);
+}
+
+void ParameterWindowsTest::tabLeavesABoxForTheNextCell()
+{
+    // Opened from the menu, as a child of the main window: the step it
+    // stores refreshes the main window too, which must leave the box to
+    // move on by itself.
+    Editor editor;
+    struct Case
+    {
+        int column;
+        Qt::Key key;
+        const char *editor;
+        const char *typed;
+        int nextColumn;
+    };
+    const Case cases[] = {
+        {TimerForm::TA, Qt::Key_Tab, "MaskEditor", "25", TimerForm::TB},
+        {TimerForm::TA, Qt::Key_Backtab, "MaskEditor", "37", TimerForm::Retentive},
+        {TimerForm::LadderComment, Qt::Key_Tab, "TextEditor", "Pump", TimerForm::LC},
+    };
+    auto results = std::make_shared<QStringList>();
+    auto handle = whenModal<TimerForm>([results, &cases](TimerForm *form) {
+        for (const Case &c : cases) {
+            form->grid()->setCurrentIndex(cell(*form, 1, c.column));
+            QTest::keyClick(form->grid(), Qt::Key_F2);
+            QWidget *box = form->grid()->indexWidget(form->grid()->currentIndex());
+            if (!box || box->objectName() != QLatin1String(c.editor)) {
+                results->append(QStringLiteral("no box"));
+                continue;
+            }
+            QTest::keyClicks(box, QString::fromLatin1(c.typed));
+            QTest::keyClick(box, c.key, c.key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+            QCoreApplication::processEvents();
+            const QModelIndex now = form->grid()->currentIndex();
+            results->append(QStringLiteral("%1 %2").arg(now.row()).arg(now.column()));
+        }
+        QTest::mouseClick(form->doneButton(), Qt::LeftButton);
+    });
+    editor.window->findChild<QAction *>(QStringLiteral("TimersMenuItem"))->trigger();
+
+    QCOMPARE(results->size(), int(std::size(cases)));
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        QCOMPARE(results->at(int(i)), QStringLiteral("0 %1").arg(cases[i].nextColumn));
+    QCOMPARE(editor.work().timers[0].tA(), 37);
+    QCOMPARE(cp1254ToUtf8(editor.work().timers[0].LadderComment()), std::string("Pump"));
+    QCOMPARE(editor.stack().count(), 3);
 }
 
 void ParameterWindowsTest::discreteInputAndKeyFilters()
