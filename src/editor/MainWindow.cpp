@@ -69,6 +69,8 @@ MainWindow::MainWindow(const QStringList &arguments, Welcome welcome, QWidget *p
     auto *central = new QWidget(this);
     central->setObjectName(QStringLiteral("MainPanel"));
     setCentralWidget(central);
+    // A dock opened, closed or resized changes the client area, not the window.
+    central->installEventFilter(this);
 
     createMenus();
     createGrid();
@@ -634,6 +636,13 @@ void MainWindow::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
     Timer4Timer();
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == centralWidget() && event->type() == QEvent::Resize && m_grid)
+        Timer4Timer();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::repaintGrid()
