@@ -49,10 +49,21 @@ inline bool grabWindow(QWidget &w, const QString &file)
     return grabScreen(file, w.frameGeometry().adjusted(-6, -6, 6, 6));
 }
 
+// Shown maximized; without a window manager to do it, the window is given
+// the screen's free area itself.
+inline void showMaximized(QWidget &w)
+{
+    w.showMaximized();
+    settle();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    if (w.frameGeometry().size() != area.size())
+        w.setGeometry(area);
+}
+
 // The main window maximized and past its start-up timer.
 inline void showMainWindow(px3::MainWindow &w)
 {
-    w.showMaximized();
+    showMaximized(w);
     settle();
     w.Timer4Timer();
     settle();

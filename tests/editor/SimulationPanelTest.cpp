@@ -28,6 +28,7 @@
 #include <QMimeData>
 #include <QDockWidget>
 #include <QFile>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QApplication>
@@ -36,6 +37,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegion>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -631,6 +633,9 @@ private slots:
     void repaintsOnlyWhatChanged();
     void draggingMovesAndRaises();
     void languageSwitchRecaptions();
+    void boxesNeverOverlapAndStayReachable_data();
+    void boxesNeverOverlapAndStayReachable();
+    void wheelAndViewItemsScrollTheArea();
 };
 
 void SimulationPanelTest::viewItemsFollowTheDiagram()
@@ -1173,6 +1178,156 @@ void SimulationPanelTest::languageSwitchRecaptions()
     QCOMPARE(captions(), turkish);
     s.w.EnglishMenuItemClick();
     QCOMPARE(captions(), english);
+}
+
+namespace {
+
+// A work that uses every element, every box shown, in a window of `size`
+// with the timing view open or closed: set after the start, so the boxes
+// must follow the window and the dock.
+struct EveryBoxWindow : SimWindow
+{
+    EveryBoxWindow(QSize size, bool timing) : SimWindow([](Work &w) { buildEveryElement(w, true); })
+    {
+        if (!start())
+            return;
+        for (int i = 0; i < SimBoxCount; ++i)
+            item(SimBoxId(i))->setChecked(true);
+        QDockWidget *dock = w.simulation()->timingDock();
+        dock->setVisible(timing);
+        w.resize(size);
+        if (timing)
+            w.resizeDocks({dock}, {size.height() / 3}, Qt::Vertical);
+        QApplication::processEvents();
+    }
+
+    std::vector<SimBox *> shownBoxes()
+    {
+        std::vector<SimBox *> shown;
+        for (int i = 0; i < SimBoxCount; ++i)
+            if (boxShown(SimBoxId(i)))
+                shown.push_back(panel().box(SimBoxId(i)));
+        return shown;
+    }
+};
+
+} // namespace
+
+void SimulationPanelTest::boxesNeverOverlapAndStayReachable_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("timing");
+    QTest::addColumn<bool>("fits"); // no scroll bar
+    for (const QSize size : {QSize(1600, 1000), QSize(1280, 800), QSize(1024, 700), QSize(800, 600), QSize(640, 420)})
+        for (const bool timing : {false, true})
+            QTest::addRow("%dx%d%s", size.width(), size.height(), timing ? " timing" : "")
+                << size << timing << (size == QSize(1600, 1000) && !timing);
+}
+
+void SimulationPanelTest::boxesNeverOverlapAndStayReachable()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, timing);
+    QFETCH(bool, fits);
+    EveryBoxWindow s(size, timing);
+    QVERIFY(s.w.simulating());
+    QCOMPARE(s.w.simulation()->timingDock()->isVisible(), timing);
+    SimulationPanel &p = s.panel();
+    QWidget *area = p.boxArea();
+    QWidget *host = area->parentWidget();
+    const std::vector<SimBox *> shown = s.shownBoxes();
+    QCOMPARE(int(shown.size()), SimBoxCount);
+
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        for (std::size_t j = i + 1; j < shown.size(); ++j)
+            QVERIFY2(!shown[i]->geometry().intersects(shown[j]->geometry()),
+                     qPrintable(shown[i]->title() + QStringLiteral(" overlaps ") + shown[j]->title()));
+
+    // The area and its bars lie in the window, side by side.
+    QVERIFY(host->rect().contains(area->geometry()));
+    for (QScrollBar *bar : {p.horizontalScrollBar(), p.verticalScrollBar()})
+        if (bar->isVisible()) {
+            QVERIFY(host->rect().contains(bar->geometry()));
+            QVERIFY(!bar->geometry().intersects(area->geometry()));
+        }
+    QCOMPARE(!p.horizontalScrollBar()->isVisible() && !p.verticalScrollBar()->isVisible(), fits);
+    if (fits) { // the columns end at the area's right edge
+        int right = 0;
+        for (SimBox *b : shown)
+            right = std::max(right, b->geometry().right());
+        QCOMPARE(right, area->rect().right());
+    }
+
+    // Every box can be scrolled into view, whole where it fits the area.
+    for (int i = 0; i < SimBoxCount; ++i) {
+        const auto id = SimBoxId(i);
+        p.ensureVisible(id);
+        const QRect g = p.box(id)->geometry();
+        const QRect view = area->rect();
+        QVERIFY2(view.contains(g.topLeft()), qPrintable(p.box(id)->title()));
+        if (g.width() <= view.width())
+            QVERIFY2(view.right() >= g.right(), qPrintable(p.box(id)->title()));
+        if (g.height() <= view.height())
+            QVERIFY2(view.bottom() >= g.bottom(), qPrintable(p.box(id)->title()));
+        // Scrolling moves the boxes together: they still do not overlap.
+        for (SimBox *other : shown)
+            QVERIFY(other == p.box(id) || !other->geometry().intersects(g));
+    }
+
+    // The diagram between the boxes still takes the mouse.
+    QRegion gaps(area->geometry());
+    for (SimBox *b : shown)
+        gaps -= b->geometry().translated(area->pos());
+    if (!gaps.isEmpty()) {
+        const QPoint free = gaps.begin()->center();
+        QVERIFY(!area->isAncestorOf(host->childAt(free)) && host->childAt(free) != area);
+    }
+}
+
+void SimulationPanelTest::wheelAndViewItemsScrollTheArea()
+{
+    EveryBoxWindow s(QSize(1024, 700), true);
+    SimulationPanel &p = s.panel();
+    QScrollBar *bar = p.horizontalScrollBar();
+    QVERIFY(bar->isVisible());
+    // A start shows the first columns: the LCD, on the right.
+    QCOMPARE(bar->value(), bar->maximum());
+    const QPoint lcdAt = p.box(SimBoxId::Lcd)->pos();
+
+    // The wheel over a box's title (a wheel the box leaves reaches the area)
+    // scrolls towards the last columns; the boxes move as one.
+    SimBox *lcd = p.box(SimBoxId::Lcd);
+    const QPoint title = lcd->pos() + QPoint(6, 4);
+    QWheelEvent wheel(QPointF(title), p.boxArea()->mapToGlobal(QPointF(title)), {}, QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(p.boxArea(), &wheel);
+    QVERIFY(bar->value() < bar->maximum());
+    QCOMPARE(lcd->pos().x() - lcdAt.x(), bar->maximum() - bar->value());
+
+    // Scrolled to the far end, a box ticked on again is brought into view.
+    bar->setValue(bar->minimum());
+    QVERIFY(!p.boxArea()->rect().contains(lcd->geometry()));
+    s.item(SimBoxId::Lcd)->setChecked(false);
+    QVERIFY(!lcd->isVisible());
+    s.item(SimBoxId::Lcd)->setChecked(true);
+    QVERIFY(p.boxArea()->rect().contains(lcd->geometry()));
+
+    // The diagram ends above the timing view; closed, the diagram takes the
+    // room back at once.
+    QWidget *host = p.boxArea()->parentWidget();
+    const LadderDrawGrid *grid = s.w.ladderGrid();
+    QVERIFY(grid->geometry().bottom() < host->height());
+    s.w.simulation()->timingDock()->hide();
+    QApplication::processEvents();
+    QVERIFY(host->height() - grid->geometry().bottom() < 16);
+
+    // The area follows the window: larger, the bar goes.
+    s.w.resize(2400, 1400);
+    QApplication::processEvents();
+    QVERIFY(!bar->isVisible());
+    const std::vector<SimBox *> shown = s.shownBoxes();
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        QVERIFY(p.boxArea()->rect().contains(shown[i]->geometry()));
 }
 
 int runSimulationTests(int argc, char **argv)

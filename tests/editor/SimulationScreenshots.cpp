@@ -54,7 +54,7 @@ int main(int argc, char *argv[])
 
     MainWindow w({}, MainWindow::Welcome::Skip);
     simworks::buildPumpStation(w.document().work());
-    w.showMaximized();
+    shots::showMaximized(w);
     QTest::qWait(500);
     w.Timer4Timer();
 
@@ -74,7 +74,9 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "the simulation did not start\n");
         return 1;
     }
-    // The timing view follows the pump, its timers, the counter and the machine.
+    // The panel first at the window's full height; the timing view records
+    // meanwhile: it follows the pump, its timers, the counter and the machine.
+    w.simulation()->timingDock()->hide();
     TimingView *timing = w.simulation()->timingView();
     for (const char *name : {"DIn1", "DIn3", "Aux1", "Tmr1", "Tmr1.value", "Tmr2", "Cnt1.value", "SmA.state"})
         timing->addTrace(QString::fromLatin1(name));
@@ -107,9 +109,9 @@ int main(int argc, char *argv[])
     QTest::qWait(3600); // timer 1 has run out, the flasher runs, the I/O states screen is up
     failures += !grabScreen(dir + QStringLiteral("/simulation-en.png"));
 
-    // The timing view over the first seconds, the cursor where timer 1 runs out.
-    w.showNormal();
-    w.setGeometry(QApplication::primaryScreen()->availableGeometry());
+    // The timing view over the first seconds, the cursor where timer 1 runs
+    // out; the boxes make room for it.
+    w.simulation()->timingDock()->show();
     w.resizeDocks({w.simulation()->timingDock()}, {400}, Qt::Vertical);
     timing->traces()->setScale(8'000);
     const TimingRecorder &recorder = w.simulation()->recorder();
@@ -161,7 +163,7 @@ int main(int argc, char *argv[])
         a.setPreset(30);
         a.setFtON(50);
         gold.EnglishMenuItemClick();
-        gold.showMaximized();
+        shots::showMaximized(gold);
         QTest::qWait(500);
         gold.Timer4Timer();
         gold.findChild<QPushButton *>(QStringLiteral("SimulationButton"))->click();
@@ -181,13 +183,20 @@ int main(int argc, char *argv[])
     MainWindow all({}, MainWindow::Welcome::Skip);
     simworks::buildEveryElement(all.document().work(), true);
     all.EnglishMenuItemClick();
-    all.showMaximized();
+    shots::showMaximized(all);
     QTest::qWait(500);
     all.Timer4Timer();
     all.findChild<QPushButton *>(QStringLiteral("SimulationButton"))->click();
     for (int i = 0; i < SimBoxCount; ++i)
         all.simulation()->panel()->viewItem(SimBoxId(i))->setChecked(true);
+    QDockWidget *allTiming = all.simulation()->timingDock();
+    allTiming->hide();
     QTest::qWait(1500);
     failures += !grabScreen(dir + QStringLiteral("/simulation-every-box.png"));
+    // With the timing view open the boxes take further columns, and scroll.
+    allTiming->show();
+    all.resizeDocks({allTiming}, {300}, Qt::Vertical);
+    QTest::qWait(800);
+    failures += !grabScreen(dir + QStringLiteral("/simulation-every-box-timing.png"));
     return failures == 0 ? 0 : 1;
 }

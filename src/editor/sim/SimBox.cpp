@@ -54,17 +54,22 @@ bool SimBox::dragTo(const QPointF &globalPos)
 {
     if (!m_dragging)
         return false;
-    QPoint topLeft = globalPos.toPoint() - m_grip;
-    if (QWidget *host = parentWidget()) {
-        topLeft = host->mapFromGlobal(topLeft);
-        topLeft.setX(std::clamp(topLeft.x(), KeepVisible - width(), std::max(0, host->width() - KeepVisible)));
-        topLeft.setY(std::clamp(topLeft.y(), 0, std::max(0, host->height() - KeepVisible)));
-    }
-    move(topLeft);
+    const QPoint topLeft = globalPos.toPoint() - m_grip;
+    move(parentWidget() ? parentWidget()->mapFromGlobal(topLeft) : topLeft);
+    keepWithinReach();
     raise();
     m_placedByUser = true;
     emit moved();
     return true;
+}
+
+void SimBox::keepWithinReach()
+{
+    const QWidget *host = parentWidget();
+    if (!host)
+        return;
+    move(std::clamp(x(), KeepVisible - width(), std::max(0, host->width() - KeepVisible)),
+         std::clamp(y(), 0, std::max(0, host->height() - KeepVisible)));
 }
 
 bool SimBox::endDrag(Qt::MouseButton button)

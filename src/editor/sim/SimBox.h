@@ -29,6 +29,9 @@ public:
     // Once the user has moved the box, its place is kept.
     bool placedByUser() const { return m_placedByUser; }
     void setPlacedByUser(bool placed) { m_placedByUser = placed; }
+    // Moves the box back into its parent as far as a drag may take it: never
+    // so far out that it cannot be caught again.
+    void keepWithinReach();
 
 signals:
     void moved();

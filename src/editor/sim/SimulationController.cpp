@@ -35,6 +35,9 @@ SimulationController::SimulationController(QWidget *host, QMenu *viewMenu, QLabe
     connect(&m_timer1, &QTimer::timeout, this, &SimulationController::timer1Fired);
     // Beside the Editor and Simulation buttons, shown only while simulating.
     m_runBar->hide();
+    // The boxes line up along the window's right edge, below the run bar and
+    // the diagram's header, left of its scroll bar.
+    m_panel->setMargins(QMargins(10, 60, 31, 11));
     connect(m_runBar, &SimRunBar::runPauseRequested, this, [this] { setPaused(!m_paused); });
     connect(m_runBar, &SimRunBar::stepRequested, this, &SimulationController::step);
     connect(m_runBar, &SimRunBar::advanceRequested, this, &SimulationController::advanceBy);
@@ -135,10 +138,6 @@ void SimulationController::start()
             window->resizeDocks({m_timingDock}, {m_host ? m_host->height() / 3 : 240}, Qt::Vertical);
     }
     schedule();
-    // The boxes line up along the window's right edge, over the comment column.
-    if (m_host)
-        m_panel->setArea(QRect(QPoint(LadderModel::FixedColumnsWidth + 40, 60),
-                               QPoint(m_host->width() - 32, m_host->height() - 12)));
     m_panel->UpdateSimulationItems();
     m_panel->showBoxes();
     m_powerShown = false;

@@ -10,12 +10,18 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QRegion>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSlider>
+#include <QStyle>
+#include <QWheelEvent>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -28,6 +34,9 @@ namespace {
 constexpr int BoxGap = 6;
 constexpr int TableRowHeight = 18;
 constexpr int TableVisibleRows = 12;
+// Where the area is short the lists give up rows down to this (they scroll)
+// before their boxes outgrow it.
+constexpr int TableMinimumRows = 3;
 
 enum TimerColumn { TimerName, TimerTA, TimerTB, TimerValue, TimerLamp };
 enum CounterColumn { CounterName, CounterType, CounterPreset, CounterValue, CounterLamp };
@@ -95,8 +104,26 @@ QSlider *newSlider(QWidget *parent, int minimum, int maximum, int value, const Q
 } // namespace
 
 SimulationPanel::SimulationPanel(QWidget *host, QMenu *viewMenu, QObject *parent)
-    : QObject(parent), m_host(host), m_area(host ? host->rect() : QRect())
+    : QObject(parent), m_host(host)
 {
+    if (m_host) {
+        // The area's mask is the boxes shown in it: the diagram between and
+        // around them still takes the mouse.
+        m_boxArea = new QWidget(m_host);
+        m_boxArea->setObjectName(QStringLiteral("SimBoxArea"));
+        m_boxArea->hide();
+        m_boxArea->installEventFilter(this);
+        m_hBar = new QScrollBar(Qt::Horizontal, m_host);
+        m_hBar->setObjectName(QStringLiteral("SimBoxAreaHorizontalBar"));
+        m_vBar = new QScrollBar(Qt::Vertical, m_host);
+        m_vBar->setObjectName(QStringLiteral("SimBoxAreaVerticalBar"));
+        for (QScrollBar *bar : {m_hBar, m_vBar}) {
+            bar->hide();
+            bar->setSingleStep(20);
+            connect(bar, &QScrollBar::valueChanged, this, [this] { scrollBoxes(); });
+        }
+        m_host->installEventFilter(this);
+    }
     createBoxes();
     createViewItems(viewMenu);
     connectInputs();
@@ -113,9 +140,10 @@ SimulationPanel::~SimulationPanel()
 
 SimBox *SimulationPanel::makeBox(SimBoxId id)
 {
-    auto *box = new SimBox(m_host);
+    auto *box = new SimBox(m_boxArea);
     box->setObjectName(boxObjectName(id));
     box->hide();
+    connect(box, &SimBox::moved, this, [this] { clipBoxes(); });
     m_boxes[std::size_t(boxIndex(id))] = box;
     return box;
 }
@@ -146,13 +174,13 @@ QTableView *SimulationPanel::makeTable(SimBox *box, SimValueTable *model, const 
     return view;
 }
 
-void SimulationPanel::fitTable(QTableView *view, int rows)
+void SimulationPanel::fitTable(QTableView *view, int rows, int visibleRows)
 {
     int width = 2 * view->frameWidth();
     for (int c = 0; c < view->model()->columnCount(); ++c)
         width += view->columnWidth(c);
-    const int visible = std::clamp(rows, 1, TableVisibleRows);
-    if (rows > TableVisibleRows)
+    const int visible = std::clamp(rows, 1, std::max(1, visibleRows));
+    if (rows > visible)
         width += view->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const int height = 2 * view->frameWidth() + view->horizontalHeader()->sizeHint().height() + visible * TableRowHeight;
     view->setFixedSize(width, height);
@@ -351,7 +379,14 @@ void SimulationPanel::createViewItems(QMenu *viewMenu)
         }
         item->setCheckable(true);
         m_items[std::size_t(i)] = item;
-        connect(item, &QAction::toggled, this, [this, id](bool) { setBoxVisible(id, wanted(id)); });
+        connect(item, &QAction::toggled, this, [this, id](bool on) {
+            // The others close up or make room, and a box asked for is scrolled to.
+            if (m_active)
+                placeBoxes();
+            setBoxVisible(id, wanted(id));
+            if (on && wanted(id))
+                ensureVisible(id);
+        });
     }
 }
 
@@ -548,10 +583,10 @@ void SimulationPanel::UpdateSimulationItems()
     }
 
     m_timerTable->setRowCount(int(m_timerNumbers.size()));
-    fitTable(m_timerView, int(m_timerNumbers.size()));
+    fitTable(m_timerView, int(m_timerNumbers.size()), TableVisibleRows);
     m_hasElements[std::size_t(boxIndex(SimBoxId::Tmr))] = !m_timerNumbers.empty();
     m_counterTable->setRowCount(int(m_counterNumbers.size()));
-    fitTable(m_counterView, int(m_counterNumbers.size()));
+    fitTable(m_counterView, int(m_counterNumbers.size()), TableVisibleRows);
     m_hasElements[std::size_t(boxIndex(SimBoxId::Cnt))] = !m_counterNumbers.empty();
 
     m_hasElements[std::size_t(boxIndex(SimBoxId::Analog))] = true;
@@ -589,7 +624,7 @@ bool SimulationPanel::wanted(SimBoxId id) const
 void SimulationPanel::setBoxVisible(SimBoxId id, bool visible)
 {
     SimBox *b = box(id);
-    if (visible == b->isVisible())
+    if (visible == !b->isHidden())
         return;
     if (visible) {
         b->raise();
@@ -597,11 +632,18 @@ void SimulationPanel::setBoxVisible(SimBoxId id, bool visible)
     } else {
         b->hide();
     }
+    clipBoxes();
 }
 
 void SimulationPanel::showBoxes()
 {
     m_active = true;
+    // Each start shows the first columns and the tops of the boxes.
+    m_scrolledLeft = 0;
+    if (m_vBar)
+        m_vBar->setValue(0);
+    if (m_boxArea)
+        m_boxArea->raise();
     placeBoxes();
     for (int i = 0; i < SimBoxCount; ++i)
         setBoxVisible(SimBoxId(i), wanted(SimBoxId(i)));
@@ -612,46 +654,191 @@ void SimulationPanel::hideBoxes()
     m_active = false;
     for (SimBox *b : m_boxes)
         b->hide();
+    for (QWidget *w : {m_boxArea, static_cast<QWidget *>(m_hBar), static_cast<QWidget *>(m_vBar)})
+        if (w)
+            w->hide();
+}
+
+void SimulationPanel::setMargins(const QMargins &margins)
+{
+    m_margins = margins;
+    if (m_active)
+        placeBoxes();
+}
+
+bool SimulationPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_host && event->type() == QEvent::Resize && m_active) {
+        placeBoxes();
+    } else if (watched == m_boxArea && event->type() == QEvent::Wheel) {
+        // A wheel turned over a box that does not scroll itself scrolls the area.
+        QScrollBar *bar = !m_vBar->isHidden() ? m_vBar : !m_hBar->isHidden() ? m_hBar : nullptr;
+        if (bar) {
+            QCoreApplication::sendEvent(bar, event);
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void SimulationPanel::placeBoxes()
 {
+    if (!m_boxArea)
+        return;
     // Boxes the user has not moved are stacked in columns from the right edge
     // of the area leftwards: a few boxes stay clear of the diagram, and when
-    // many are shown the last columns go over the diagram rather than over
-    // each other.
+    // many are shown the last columns go over the diagram, never over each
+    // other. Columns that do not fit scroll, and so does a box taller than
+    // the area once its list has given up rows.
     static constexpr SimBoxId Order[] = {SimBoxId::Lcd,    SimBoxId::DIn,   SimBoxId::Keys,   SimBoxId::DQ,
                                          SimBoxId::Aux,    SimBoxId::Pswd,  SimBoxId::Analog, SimBoxId::Clock,
                                          SimBoxId::CntCmp, SimBoxId::AnCmp, SimBoxId::Tmr,    SimBoxId::Cnt,
                                          SimBoxId::SmA,    SimBoxId::SmB};
-    const QRect area = m_area.isValid() ? m_area : m_host->rect();
-    std::vector<std::vector<SimBox *>> columns(1);
-    int y = area.top();
-    for (SimBoxId id : Order) {
-        SimBox *b = box(id);
-        if (!wanted(id) || b->placedByUser())
-            continue;
-        b->adjustSize();
-        if (y > area.top() && y + b->height() > area.bottom()) {
-            columns.emplace_back();
-            y = area.top();
+    std::vector<SimBoxId> ids;
+    for (SimBoxId id : Order)
+        if (wanted(id) && !box(id)->placedByUser())
+            ids.push_back(id);
+
+    // A scroll bar takes room only when it is needed: the first choice of
+    // bars that the layout in the room they leave agrees with.
+    const QRect outer = m_host->rect().marginsRemoved(m_margins);
+    const int extent = m_host->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const auto viewFor = [&outer, extent](bool h, bool v) {
+        const QSize size(outer.width() - (v ? extent : 0), outer.height() - (h ? extent : 0));
+        return QRect(outer.topLeft(), size.expandedTo(QSize(1, 1)));
+    };
+    bool needH = true;
+    bool needV = true;
+    for (const auto &[h, v] : {std::pair{false, false}, {true, false}, {false, true}, {true, true}}) {
+        const QRect view = viewFor(h, v);
+        flowColumns(ids, view.height());
+        if (h == (m_contentSize.width() > view.width()) && v == (m_contentSize.height() > view.height())) {
+            needH = h;
+            needV = v;
+            break;
         }
-        columns.back().push_back(b);
+    }
+    const QRect view = viewFor(needH, needV); // the last pass laid out for this one
+
+    const QSignalBlocker quietH(m_hBar);
+    const QSignalBlocker quietV(m_vBar);
+    m_boxArea->setGeometry(view);
+    const int hMax = std::max(0, m_contentSize.width() - view.width());
+    m_hBar->setRange(0, hMax);
+    m_hBar->setPageStep(view.width());
+    m_hBar->setValue(hMax - std::min(m_scrolledLeft, hMax));
+    m_hBar->setGeometry(view.left(), view.bottom() + 1, view.width(), extent);
+    m_vBar->setRange(0, std::max(0, m_contentSize.height() - view.height()));
+    m_vBar->setPageStep(view.height());
+    m_vBar->setGeometry(view.right() + 1, view.top(), extent, view.height());
+    m_hBar->setVisible(needH);
+    m_vBar->setVisible(needV);
+    m_hBar->raise();
+    m_vBar->raise();
+
+    // The boxes the user moved stay where they are, still within reach.
+    for (SimBox *b : m_boxes)
+        if (b->placedByUser())
+            b->keepWithinReach();
+    scrollBoxes();
+}
+
+void SimulationPanel::flowColumns(const std::vector<SimBoxId> &ids, int height)
+{
+    // A box fits when it ends above the area's last row.
+    const int room = height - 1;
+    const auto fitList = [this, room](SimBoxId id, QTableView *view, int rows) {
+        if (rows == 0)
+            return;
+        fitTable(view, rows, TableVisibleRows);
+        const int over = box(id)->sizeHint().height() - room;
+        const int fewer = (over + TableRowHeight - 1) / TableRowHeight;
+        if (over > 0)
+            fitTable(view, rows, std::max(TableMinimumRows, std::min(rows, TableVisibleRows) - fewer));
+    };
+    fitList(SimBoxId::Tmr, m_timerView, int(m_timerNumbers.size()));
+    fitList(SimBoxId::Cnt, m_counterView, int(m_counterNumbers.size()));
+
+    struct Column
+    {
+        std::vector<SimBoxId> ids;
+        int width = 0;
+    };
+    std::vector<Column> columns;
+    m_laidOut.fill(false);
+    int y = 0;
+    int contentHeight = 0;
+    for (SimBoxId id : ids) {
+        SimBox *b = box(id);
+        b->adjustSize();
+        if (columns.empty() || (y > 0 && y + b->height() > room)) {
+            columns.emplace_back();
+            y = 0;
+        }
+        columns.back().ids.push_back(id);
+        columns.back().width = std::max(columns.back().width, b->width());
+        m_contentPos[std::size_t(boxIndex(id))] = QPoint(0, y);
+        m_laidOut[std::size_t(boxIndex(id))] = true;
+        contentHeight = std::max(contentHeight, y + b->height());
         y += b->height() + BoxGap;
     }
-    int right = area.right();
-    for (const std::vector<SimBox *> &column : columns) {
-        int width = 0;
-        for (const SimBox *b : column)
-            width = std::max(width, b->width());
-        const int left = std::max(0, right - width);
-        y = area.top();
-        for (SimBox *b : column) {
-            b->move(left, y);
-            y += b->height() + BoxGap;
-        }
-        right = left - BoxGap;
+    int contentWidth = 0;
+    for (const Column &c : columns)
+        contentWidth += c.width;
+    contentWidth += BoxGap * std::max(0, int(columns.size()) - 1);
+    // The first column ends at the content's right edge.
+    int right = contentWidth;
+    for (const Column &c : columns) {
+        for (SimBoxId id : c.ids)
+            m_contentPos[std::size_t(boxIndex(id))].setX(right - c.width);
+        right -= c.width + BoxGap;
     }
+    m_contentSize = QSize(contentWidth, contentHeight);
+}
+
+void SimulationPanel::scrollBoxes()
+{
+    if (!m_boxArea)
+        return;
+    // Content narrower than the area lies along its right edge.
+    m_scrolledLeft = m_hBar->maximum() - m_hBar->value();
+    const int left = m_hBar->maximum() > 0 ? m_hBar->value() : m_contentSize.width() - m_boxArea->width();
+    const QPoint origin(left, m_vBar->value());
+    for (int i = 0; i < SimBoxCount; ++i)
+        if (m_laidOut[std::size_t(i)] && !m_boxes[std::size_t(i)]->placedByUser())
+            m_boxes[std::size_t(i)]->move(m_contentPos[std::size_t(i)] - origin);
+    clipBoxes();
+}
+
+void SimulationPanel::clipBoxes()
+{
+    if (!m_boxArea)
+        return;
+    QRegion shown;
+    for (const SimBox *b : m_boxes)
+        if (!b->isHidden())
+            shown += b->geometry();
+    shown &= m_boxArea->rect();
+    // An empty mask would be no mask: the area would take every click.
+    if (!shown.isEmpty())
+        m_boxArea->setMask(shown);
+    m_boxArea->setVisible(m_active && !shown.isEmpty());
+}
+
+void SimulationPanel::ensureVisible(SimBoxId id)
+{
+    if (!m_boxArea || box(id)->placedByUser()) // such a box does not scroll
+        return;
+    // How far the box has to move right (down) to come into view.
+    const auto shift = [](int low, int high, int viewHigh) {
+        if (low < 0 || high - low > viewHigh)
+            return -low;
+        return high > viewHigh ? viewHigh - high : 0;
+    };
+    const QRect g = box(id)->geometry();
+    const QRect view = m_boxArea->rect();
+    m_hBar->setValue(m_hBar->value() - shift(g.left(), g.right(), view.right()));
+    m_vBar->setValue(m_vBar->value() - shift(g.top(), g.bottom(), view.bottom()));
 }
 
 // --- refresh -----------------------------------------------------------------------

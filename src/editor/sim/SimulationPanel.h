@@ -1,8 +1,9 @@
 #pragma once
 
 // The simulation panel: the group boxes through which the user drives a
-// running simulation and watches it. The boxes float over the main window;
-// the View menu's items show and hide them. The panel only calls the
+// running simulation and watches it. The boxes float over the main window
+// in a clipped area that scrolls when they do not fit; the View menu's items
+// show and hide them. The panel only calls the
 // engine's input functions and reads its accessors: every rule of the
 // simulation lives in px3::Simulation.
 //
@@ -15,7 +16,9 @@
 #include "sim/Simulation.h"
 #include "sim/UsedOperands.h"
 
+#include <QMargins>
 #include <QObject>
+#include <QPoint>
 #include <QRect>
 
 #include <array>
@@ -25,6 +28,7 @@ class QAction;
 class QCheckBox;
 class QLabel;
 class QMenu;
+class QScrollBar;
 class QSlider;
 class QTableView;
 
@@ -54,9 +58,18 @@ public:
     void setSimulation(Simulation *simulation);
     Simulation *simulation() const { return m_sim; }
 
-    // Where boxes the user has not moved are laid out, in host coordinates:
-    // in columns from its right edge leftwards, between its top and bottom.
-    void setArea(const QRect &area) { m_area = area; }
+    // The boxes' area is the host less these margins. Boxes the user has not
+    // moved are laid out in it in columns from its right edge leftwards, again
+    // whenever the host changes size; what does not fit scrolls.
+    void setMargins(const QMargins &margins);
+    // The area's widget (the boxes' parent), and its scroll bars, shown only
+    // while the boxes do not fit.
+    QWidget *boxArea() const { return m_boxArea; }
+    QScrollBar *horizontalScrollBar() const { return m_hBar; }
+    QScrollBar *verticalScrollBar() const { return m_vBar; }
+    // Scrolls the area the least that brings the box into view (its top left
+    // corner first when it is larger than the area).
+    void ensureVisible(SimBoxId id);
 
     // At the start of a simulation: places in each box the elements the
     // diagram uses, in number order; enables each View item whose box has
@@ -120,6 +133,9 @@ signals:
     // After every scan, once the panel is refreshed: the grid repaints here.
     void scanned();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     struct MachineWidgets
     {
@@ -140,7 +156,10 @@ private:
     void setBoxVisible(SimBoxId id, bool visible);
     bool wanted(SimBoxId id) const;
     void placeBoxes();
-    void fitTable(QTableView *view, int rows);
+    void flowColumns(const std::vector<SimBoxId> &ids, int height);
+    void scrollBoxes();
+    void clipBoxes();
+    void fitTable(QTableView *view, int rows, int visibleRows);
 
     void fillTimerCaptions();
     void fillCounterCaptions();
@@ -159,8 +178,19 @@ private:
     bool m_syncing = false; // sliders set by the panel, not the user
     bool m_batching = false;
     bool m_scanPending = false;
-    QRect m_area;
+    QMargins m_margins;
     UsedOperands m_used;
+
+    // The area and where the laid-out boxes sit in its content, which is
+    // m_contentSize large; the horizontal bar's distance from its right end
+    // is kept over a new layout, as the first columns are on the right.
+    QWidget *m_boxArea = nullptr;
+    QScrollBar *m_hBar = nullptr;
+    QScrollBar *m_vBar = nullptr;
+    std::array<QPoint, SimBoxCount> m_contentPos{};
+    std::array<bool, SimBoxCount> m_laidOut{};
+    QSize m_contentSize;
+    int m_scrolledLeft = 0;
 
     std::array<SimBox *, SimBoxCount> m_boxes{};
     std::array<QAction *, SimBoxCount> m_items{};
