@@ -33,6 +33,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QSettings>
 #include <QTableView>
 
@@ -431,6 +432,30 @@ void MainWindow::writeRecoveryCopy()
         m_recoveryImage = std::move(image);
 }
 
+void MainWindow::recoveryCopyWritten(const QString &reason)
+{
+    if (reason.isEmpty()) {
+        if (m_recoveryFailed) {
+            m_recoveryFailed = false;
+            statusBar()->clearMessage();
+            statusBar()->hide();
+        }
+        return;
+    }
+    // Copied again at the next tick, whether or not the work changes.
+    m_recoveryImage.clear();
+    // Told once, in the status bar, until a copy is written again: a box
+    // every minute would stand in the user's way.
+    if (m_recoveryFailed)
+        return;
+    m_recoveryFailed = true;
+    const QString text = language() == Language::English
+                             ? QStringLiteral("Recovery copy could not be written: %1").arg(reason)
+                             : QStringLiteral("Kurtarma kopyası yazılamadı: %1").arg(reason);
+    statusBar()->show();
+    statusBar()->showMessage(text);
+}
+
 bool MainWindow::offerRecovery()
 {
     if (!m_recovery)
@@ -493,6 +518,7 @@ void MainWindow::useSettings(std::unique_ptr<QSettings> settings)
     updateCheckMarks();
     rebuildRecentMenu();
     m_recovery = std::make_unique<WorkRecovery>(m_settings->recoveryFolder());
+    m_recovery->setWriteDone(this, [this](const QString &reason) { recoveryCopyWritten(reason); });
     m_recoveryTimer.setInterval(m_settings->recoveryInterval() * 1000);
     updateModifiedMark();
 }

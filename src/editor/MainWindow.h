@@ -65,6 +65,8 @@ public:
     // it waits a little for an open cell editor to be closed rather than
     // close it under the user's typing.
     void writeRecoveryCopy();
+    // A copy failed (once told in the status bar) and none was written since.
+    bool recoveryCopyFailing() const { return m_recoveryFailed; }
 
     Document &document() { return m_document; }
     // Replaces the work with one read from a controller (Read from Device).
@@ -151,6 +153,8 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    // How a recovery copy's write ended (an empty reason: it is in place).
+    void recoveryCopyWritten(const QString &reason);
     // The work's Undo and Redo; a focused text box takes them as its own.
     void undoOrRedo(bool redo);
     void createMenus();
@@ -193,6 +197,7 @@ private:
     std::vector<Byte> m_recoveryImage; // the work as last copied
     int m_recoveryWaits = 0;
     bool m_recoveryRetry = false;
+    bool m_recoveryFailed = false;
 
     QMenu *m_fileMenu = nullptr;
     QMenu *m_recentMenu = nullptr;

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QMetaObject>
 #include <QUuid>
 
 #include <algorithm>
@@ -40,6 +41,13 @@ void WorkRecovery::waitForWrite()
         m_write.wait();
 }
 
+void WorkRecovery::setWriteDone(QObject *context, WriteDone done)
+{
+    waitForWrite();
+    m_context = context;
+    m_done = std::move(done);
+}
+
 bool WorkRecovery::write(std::vector<Byte> copy)
 {
     if (m_write.valid() && m_write.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
@@ -47,19 +55,33 @@ bool WorkRecovery::write(std::vector<Byte> copy)
     if (!m_lock) {
         // Held before the first copy exists, so no copy is ever seen unlocked
         // while this editor runs.
-        QDir().mkpath(m_folder);
+        if (!QDir().mkpath(m_folder)) {
+            if (m_done)
+                m_done(m_folder + QStringLiteral(": the folder cannot be made"));
+            return false;
+        }
         m_lock = std::make_unique<QLockFile>(lockPath(copyPath()));
         m_lock->setStaleLockTime(0);
         if (!m_lock->tryLock(0)) {
+            const bool denied = m_lock->error() == QLockFile::PermissionError;
             m_lock.reset();
+            if (m_done)
+                m_done(m_folder + (denied ? QStringLiteral(": permission denied") : QStringLiteral(": cannot be written")));
             return false;
         }
     }
     m_hasCopy = true;
     const std::filesystem::path path(QFile::encodeName(copyPath()).toStdString());
     // The copy is written through a temporary file and renamed into place:
-    // a crash during the write leaves the previous copy whole.
-    m_write = std::async(std::launch::async, [path, copy = std::move(copy)] { (void)writeFileSafely(path, copy); });
+    // a crash during the write leaves the previous copy whole. The outcome is
+    // posted to the context, which outlives this object and so the write.
+    m_write = std::async(std::launch::async, [path, copy = std::move(copy), context = m_context, done = m_done] {
+        const auto written = writeFileSafely(path, copy);
+        if (!context || !done)
+            return;
+        const QString reason = written ? QString() : QString::fromLocal8Bit(written.error().c_str());
+        QMetaObject::invokeMethod(context, [done, reason] { done(reason); }, Qt::QueuedConnection);
+    });
     return true;
 }
 

@@ -11,11 +11,13 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
 #include <future>
 #include <memory>
 #include <vector>
 
 class QLockFile;
+class QObject;
 
 namespace px3 {
 
@@ -30,7 +32,14 @@ public:
     // This editor's copy (it exists once a write finished).
     QString copyPath() const;
 
-    // Starts writing the copy; false when the last write is still running.
+    // Told on `context`'s thread how each write ended: an empty reason when
+    // the copy is in place, else why it is not (the folder cannot be made,
+    // the disk is full). The context must outlive this object.
+    using WriteDone = std::function<void(const QString &reason)>;
+    void setWriteDone(QObject *context, WriteDone done);
+
+    // Starts writing the copy; false when the last write is still running or
+    // the write could not start (told to WriteDone at once).
     bool write(std::vector<Byte> copy);
     // Waits for a write in flight, then removes the copy.
     void discard();
@@ -58,6 +67,8 @@ private:
     std::unique_ptr<QLockFile> m_lock;
     std::vector<std::pair<QString, std::unique_ptr<QLockFile>>> m_orphanLocks;
     std::future<void> m_write;
+    QObject *m_context = nullptr;
+    WriteDone m_done;
     bool m_hasCopy = false;
 };
 

@@ -22,12 +22,15 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <csignal>
+#include <unistd.h>
 
 using namespace px3;
 using namespace px3::testing;
@@ -135,6 +138,7 @@ class RecoveryTest : public QObject
 private slots:
     void copyIsKeptWhileUnsaved();
     void anOpenEditorIsNotClosed();
+    void aFailedCopyIsToldOnce();
     void aRunningEditorsCopyIsNotOffered();
     void leftCopiesAreOffered();
     void restoredAfterSigkill();
@@ -220,6 +224,57 @@ void RecoveryTest::anOpenEditorIsNotClosed()
     const auto copy = decodeFile(w.recovery()->copyPath());
     QVERIFY(copy.has_value());
     QCOMPARE(copy->work->ladder.comment(3).text(), std::string("Pump"));
+    w.document().retakeSavedState();
+}
+
+void RecoveryTest::aFailedCopyIsToldOnce()
+{
+    QTemporaryDir settings;
+    // A regular file where the folder should be: it cannot be made.
+    const QString folder = settings.filePath(QStringLiteral("recovery"));
+    QVERIFY(writeFile(folder, "in the way"));
+    MainWindow w({}, MainWindow::Welcome::Skip);
+    w.useSettings(settingsIn(settings.path()));
+    w.findChild<QAction *>(QStringLiteral("EnglishMenuItem"))->trigger();
+    QStringList told;
+    connect(w.statusBar(), &QStatusBar::messageChanged, &w, [&told](const QString &m) {
+        if (!m.isEmpty())
+            told << m;
+    });
+
+    // Each tick fails again (an edit between them too); it is told once.
+    setContact(w, 2);
+    QTRY_VERIFY_WITH_TIMEOUT(w.recoveryCopyFailing(), 5000);
+    QTest::qWait(1500);
+    setContact(w, 3);
+    QTest::qWait(1500);
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told[0].startsWith(QStringLiteral("Recovery copy could not be written: ")) && told[0].contains(folder),
+             qPrintable(told[0]));
+    QVERIFY(w.statusBar()->isVisible() || !w.isVisible());
+    QCOMPARE(w.statusBar()->currentMessage(), told[0]);
+
+    // Writable again: the next tick copies the unchanged work and the notice goes.
+    QVERIFY(QFile::remove(folder));
+    QTRY_VERIFY_WITH_TIMEOUT(!w.recoveryCopyFailing(), 5000);
+    QVERIFY(w.statusBar()->currentMessage().isEmpty());
+    QCOMPARE(copiesIn(folder).size(), 1);
+
+    // A folder turned read-only under a running editor (for root, which
+    // writes there all the same, a folder in the copy's place): the write
+    // itself fails, and having succeeded in between, it is told again.
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    const auto restore = qScopeGuard([&] { QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
+    if (::access(QFile::encodeName(folder).constData(), W_OK) == 0) {
+        QVERIFY(QFile::remove(w.recovery()->copyPath()));
+        QVERIFY(QDir().mkdir(w.recovery()->copyPath()));
+    }
+    w.findChild<QAction *>(QStringLiteral("TurkishMenuItem"))->trigger();
+    setContact(w, 4);
+    QTRY_VERIFY_WITH_TIMEOUT(w.recoveryCopyFailing(), 5000);
+    QTest::qWait(1500);
+    QCOMPARE(told.size(), 2);
+    QVERIFY2(told[1].startsWith(QStringLiteral("Kurtarma kopyası yazılamadı: ")), qPrintable(told[1]));
     w.document().retakeSavedState();
 }
 
