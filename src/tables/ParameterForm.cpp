@@ -40,6 +40,13 @@ QHash<QString, int> &lastPages()
     return pages;
 }
 
+// The room a window has on the screen it opens on.
+QRect workArea(const QWidget *parent)
+{
+    const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
 } // namespace
 
 ParameterForm::ParameterForm(const TableContext &context, ParameterTableSpec table, int titleMessage,
@@ -75,6 +82,10 @@ void ParameterForm::build(std::vector<ParameterTableSpec> pages, const QString &
         m_tabs = new QTabBar(this);
         m_tabs->setObjectName(QStringLiteral("Tabs"));
         m_tabs->setExpanding(false);
+        // Many tabs (the 33 screens) make no window wider than the screen:
+        // past its width they scroll.
+        m_tabs->setUsesScrollButtons(true);
+        m_tabs->setMaximumWidth(workArea(parentWidget()).width() - 40);
         layout->addWidget(m_tabs);
     }
     if (pages.size() == 1) {
@@ -167,8 +178,7 @@ QTableView *ParameterForm::makeGrid(ParameterTableModel *model, const QString &g
 
     // As many rows as the screen leaves room for, all of them when it can.
     const int frame = 2 * grid->frameWidth();
-    const QScreen *screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
-    const int room = screen ? screen->availableGeometry().height() - 320 : 600;
+    const int room = workArea(parentWidget()).height() - 320;
     const int shown = std::clamp((room - HeaderHeight - frame) / RowHeight, std::min(rows, 8), rows);
     const bool scrolls = shown < rows;
     grid->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
@@ -211,6 +221,10 @@ QWidget *ParameterForm::makePage(Page &page, ParameterTableSpec spec, const QStr
 void ParameterForm::addControl(Page &page, std::size_t pageIndex, QVBoxLayout *layout, const ParameterControl &spec)
 {
     Control control{spec};
+    if (spec.heading.en.size() > 0) {
+        control.heading = new QLabel(this);
+        layout->addWidget(control.heading);
+    }
     // The edit runs on the page's model, so its messages and redraw follow
     // the same path as a cell's.
     const auto store = [this, pageIndex, index = page.controls.size()](const QVariant &entry) {
@@ -245,6 +259,12 @@ void ParameterForm::addControl(Page &page, std::size_t pageIndex, QVBoxLayout *l
         edit->setObjectName(spec.objectName);
         if (spec.mask.empty() && spec.maxLength > 0)
             edit->setMaxLength(spec.maxLength);
+        // As wide as what it takes, not the window.
+        const std::string_view shown = std::string_view(spec.mask).substr(0, spec.mask.find(';'));
+        const int chars = spec.mask.empty() ? std::max(spec.maxLength, 4) : int(shown.size()) + 2;
+        const QMargins margins = edit->textMargins() + edit->contentsMargins();
+        edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QString(chars, spec.mask.empty() ? u'X' : u'0'))
+                            + margins.left() + margins.right() + 12);
         connect(edit, &QLineEdit::editingFinished, this, [store, edit] {
             if (edit->isModified() || qobject_cast<MaskedEdit *>(edit)) {
                 edit->setModified(false);
@@ -253,6 +273,10 @@ void ParameterForm::addControl(Page &page, std::size_t pageIndex, QVBoxLayout *l
         });
         row->addWidget(caption);
         row->addWidget(edit);
+        if (spec.note.en.size() > 0) {
+            control.note = new QLabel(this);
+            row->addWidget(control.note);
+        }
         row->addStretch();
         control.caption = caption;
         control.edit = edit;
@@ -267,6 +291,10 @@ void ParameterForm::updateControls()
     const Language lang = language();
     for (Page &page : m_pages) {
         for (Control &c : page.controls) {
+            if (c.heading)
+                c.heading->setText(utf8ToQString(c.spec.heading(lang)));
+            if (c.note)
+                c.note->setText(utf8ToQString(c.spec.note(lang)));
             if (c.spec.colour) {
                 QPalette palette = c.box->palette();
                 const QColor colour = cellColour(c.spec.colour(work()));

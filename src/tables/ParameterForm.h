@@ -19,6 +19,7 @@
 
 class QAction;
 class QButtonGroup;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
@@ -117,6 +118,8 @@ private:
         QButtonGroup *buttons = nullptr; // RadioGroup
         QLineEdit *edit = nullptr;       // EditBox
         QWidget *caption = nullptr;      // EditBox: its label
+        QLabel *heading = nullptr;
+        QLabel *note = nullptr;
     };
     struct Page
     {

@@ -132,6 +132,9 @@ struct ParameterControl
     // The colour of its texts (red for a setting that differs from its
     // default); black when not given.
     std::function<CellColour(const Work &)> colour = {};
+    // A line above the control, and a text after an edit box (its unit or range).
+    Bilingual heading = {};
+    Bilingual note = {};
 };
 
 struct ParameterTableSpec

@@ -173,6 +173,7 @@ ParameterTableSpec RunTimeScreenForm::screenPage(int s)
                 .commit = [on](Work &w, const QVariant &entry) {
                     return enterFlashTime(w.screenSettings, on, entry.toString().toStdString());
                 },
+                .note = on ? message(93) : Bilingual{},
             };
         };
         page.controls = {
@@ -192,6 +193,7 @@ ParameterTableSpec RunTimeScreenForm::screenPage(int s)
                 .commit = [](Work &w, const QVariant &entry) {
                     return chooseIOScreenBackLight(w.screenSettings, entry.toInt());
                 },
+                .heading = message(94),
             },
         };
         return page;
@@ -230,6 +232,7 @@ ParameterTableSpec RunTimeScreenForm::screenPage(int s)
             .commit = [s](Work &w, const QVariant &entry) {
                 return enterScreenLoops(screenAt(w, s), entry.toString().toStdString());
             },
+            .note = {"loop(s)", "tekrar"},
         },
     };
     return page;
@@ -247,14 +250,9 @@ RunTimeScreenForm::RunTimeScreenForm(const TableContext &context, QWidget *paren
 {
     m_totals.resize(ScreenCount, nullptr);
     for (int s = 0; s < ScreenCount; ++s) {
-        QVBoxLayout *area = pageArea(s);
-        if (s == 0) {
-            auto *note = new QLabel(this);
-            note->setObjectName(QStringLiteral("FlashNoteLabel"));
-            area->addWidget(note);
-            m_pageNotes.push_back(note);
+        if (s == 0)
             continue;
-        }
+        QVBoxLayout *area = pageArea(s);
         auto *total = new QLabel(this);
         total->setObjectName(QStringLiteral("TotalDurationLabel"));
         area->addWidget(total);
@@ -277,6 +275,11 @@ RunTimeScreenForm::RunTimeScreenForm(const TableContext &context, QWidget *paren
     m_preview->setRulers(true);
     m_degreeNote = new QLabel(this);
     m_degreeNote->setObjectName(QStringLiteral("DegreeNoteLabel"));
+    // Its room stays while it is hidden: the window keeps its size and
+    // "Done" its place as a line is typed.
+    QSizePolicy keepRoom = m_degreeNote->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    m_degreeNote->setSizePolicy(keepRoom);
     m_degreeNote->hide();
     bottom->addWidget(m_priority);
     bottom->addWidget(m_screenLabel);
@@ -324,9 +327,6 @@ void RunTimeScreenForm::UpdateLanguage()
     const Language lang = language();
     m_priority->setText(QStringLiteral("⟶ ") + utf8ToQString(messageText(102, lang)));
     m_degreeNote->setText(utf8ToQString(messageText(188, lang)));
-    for (QLabel *note : m_pageNotes)
-        note->setText(utf8ToQString(messageText(93, lang)) + QStringLiteral("    ")
-                      + utf8ToQString(messageText(94, lang)));
     recordChanged();
 }
 

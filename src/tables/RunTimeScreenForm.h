@@ -52,7 +52,6 @@ private:
     QLabel *m_degreeNote = nullptr;
     QLabel *m_cycle = nullptr;
     std::vector<QLabel *> m_totals;    // per screen 1..32 (index 0 unused)
-    std::vector<QLabel *> m_pageNotes; // texts on the pages that follow the language
     CellTyping *m_typing = nullptr;
 };
 

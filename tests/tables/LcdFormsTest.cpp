@@ -44,6 +44,7 @@ private slots:
     void runTimeScreens();
     void runTimeScreenLineFollowsTyping();
     void runTimeScreenWelcomeTab();
+    void runTimeScreenWindowLayout();
     void menuDesignerPasswords();
     void menuDesignerLineCommands();
     void menuDesignerPreview();
@@ -236,6 +237,52 @@ void LcdFormsTest::runTimeScreenWelcomeTab()
     QCOMPARE(e.work().screenSettings.IOScreenBackLight(), 2);
     e.stack().undo();
     QCOMPARE(e.work().screenSettings.IOScreenBackLight(), 1);
+}
+
+void LcdFormsTest::runTimeScreenWindowLayout()
+{
+    Editor e;
+    e.work().LanguageFlag = 0;
+    auto form = open<RunTimeScreenForm>(e, "RunTimeScreenMenuItem");
+    QVERIFY(form);
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    // 33 tabs make no window wider than the screen: they scroll.
+    const QRect screen = form->screen()->availableGeometry();
+    QVERIFY(form->tabs()->width() < screen.width());
+
+    // The welcome tab: the range stands beside the flashing time it limits,
+    // "LCD Backlight:" right above the backlight group, and a box is as wide
+    // as what it takes.
+    form->setCurrentPage(0);
+    QCoreApplication::processEvents();
+    const auto labelWith = [&](int message) -> QLabel * {
+        const QString text = QString::fromStdString(messageText(message, Language::English));
+        for (QLabel *label : form->findChildren<QLabel *>())
+            if (label->isVisible() && label->text() == text)
+                return label;
+        return nullptr;
+    };
+    const auto inForm = [&](const QWidget *w) { return QRect(w->mapTo(form.get(), QPoint(0, 0)), w->size()); };
+    auto *flashOn = form->findChild<QLineEdit *>(QStringLiteral("FlashOnTimeMaskEdit"));
+    auto *io = form->findChild<QGroupBox *>(QStringLiteral("IOScreenBackLightRadioGroup"));
+    QLabel *range = labelWith(93);
+    QLabel *backlight = labelWith(94);
+    QVERIFY(flashOn && io && range && backlight);
+    QVERIFY(qAbs(inForm(range).center().y() - inForm(flashOn).center().y()) < 4);
+    QVERIFY(inForm(range).left() > inForm(flashOn).right());
+    QVERIFY(inForm(backlight).bottom() < inForm(io).top());
+    QVERIFY(inForm(io).top() - inForm(backlight).bottom() < 30);
+    QVERIFY(flashOn->width() < 100);
+
+    // Typing a line shows the degree note without moving "Done".
+    form->setCurrentPage(1);
+    QCoreApplication::processEvents();
+    const QRect done = inForm(form->doneButton());
+    auto *edit = openEditor<QLineEdit>(*form, 1, RunTimeScreenForm::Line1, "TextEditor");
+    QVERIFY(edit);
+    QCoreApplication::processEvents();
+    QVERIFY(form->degreeNote()->isVisible());
+    QCOMPARE(inForm(form->doneButton()), done);
 }
 
 void LcdFormsTest::menuDesignerPasswords()
