@@ -3,6 +3,7 @@
 #include "LadderDelegate.h"
 #include "LadderModel.h"
 #include "model/Messages.h"
+#include "tables/OpenEditors.h"
 #include "storage/Document.h"
 
 #include <QApplication>
@@ -251,6 +252,12 @@ void LadderDrawGrid::mouseDoubleClickEvent(QMouseEvent *event)
     QTableView::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton)
         openCommentEditor();
+}
+
+void LadderDrawGrid::commitData(QWidget *editor)
+{
+    const StoringEditor storing(editor);
+    QTableView::commitData(editor);
 }
 
 void LadderDrawGrid::openCommentEditor()

@@ -92,6 +92,7 @@ signals:
     void simulationDragStarted(px3::GridCell cell);
 
 protected:
+    void commitData(QWidget *editor) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;

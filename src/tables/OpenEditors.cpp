@@ -15,6 +15,8 @@ namespace px3 {
 
 namespace {
 
+const char *const StoringProperty = "px3StoringEditor";
+
 bool isAltBackspace(const QKeyEvent *event)
 {
     return event->key() == Qt::Key_Backspace
@@ -80,6 +82,20 @@ QWidget *openEditorOf(const QAbstractItemView *view)
 
 } // namespace
 
+StoringEditor::StoringEditor(QWidget *editor) : m_editor(editor)
+{
+    if (editor && !editor->property(StoringProperty).toBool()) {
+        m_outer = true;
+        editor->setProperty(StoringProperty, true);
+    }
+}
+
+StoringEditor::~StoringEditor()
+{
+    if (m_outer && m_editor)
+        m_editor->setProperty(StoringProperty, QVariant());
+}
+
 bool hasOpenEditor(QWidget *root)
 {
     const QList<QAbstractItemView *> views = viewsIn(root);
@@ -101,6 +117,8 @@ bool commitOpenEditors(QWidget *root)
         if (!editor)
             continue;
         committed = true;
+        if (editor->property(StoringProperty).toBool())
+            continue;
         QMetaObject::invokeMethod(view, "commitData", Qt::DirectConnection, Q_ARG(QWidget *, editor));
         if (view && view->indexWidget(view->currentIndex()) == editor)
             QMetaObject::invokeMethod(view, "closeEditor", Qt::DirectConnection, Q_ARG(QWidget *, editor),

@@ -5,7 +5,8 @@
 // the focus would; and the work's Undo and Redo leave a focused text box to
 // its own undo, redo and word deletion (Alt+Backspace).
 
-class QWidget;
+#include <QPointer>
+#include <QWidget>
 
 namespace px3 {
 
@@ -13,6 +14,23 @@ namespace px3 {
 // window (root included), as its focus-out would; windows over it keep
 // theirs. True when one was open.
 bool commitOpenEditors(QWidget *root);
+// Held by a view while it stores an editor's text (its commitData). Storing
+// makes an undo step whose refresh commits open editors; the one being
+// stored is left to the delegate, which closes it next (closed twice, the
+// view would warn that the editor is not its own).
+class StoringEditor
+{
+public:
+    explicit StoringEditor(QWidget *editor);
+    ~StoringEditor();
+    StoringEditor(const StoringEditor &) = delete;
+    StoringEditor &operator=(const StoringEditor &) = delete;
+
+private:
+    QPointer<QWidget> m_editor;
+    bool m_outer = false; // not already held
+};
+
 // A cell editor is open somewhere in `root`'s window tree.
 bool hasOpenEditor(QWidget *root);
 

@@ -5,6 +5,7 @@
 #include "editor/MainWindow.h"
 #include "editor/WelcomeForm.h"
 #include "model/Cp1254.h"
+#include "tables/OpenEditors.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -97,6 +99,8 @@ private slots:
     void typedCommentIsData_data();
     void typedCommentIsData();
     void undoKeysBelongToTheTextBox();
+    void leavingTheCommentBoxWarnsNothing_data();
+    void leavingTheCommentBoxWarnsNothing();
     void restoredSizeIsSensible();
     void hiddenDateTimeSettings();
 };
@@ -713,6 +717,49 @@ void MainWindowTest::undoKeysBelongToTheTextBox()
     QTest::keyClick(t.w.ladderGrid(), Qt::Key_Backspace, Qt::AltModifier);
     QCOMPARE(t.comment(3), std::string());
     QCOMPARE(t.comment(1), std::string("Start"));
+}
+
+namespace {
+
+QStringList g_warnings;
+
+void collectWarnings(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    // The offscreen platform's own notes are no fault of the editor's.
+    if (type != QtDebugMsg && type != QtInfoMsg && !message.startsWith(QLatin1String("This plugin does not support")))
+        g_warnings << message;
+}
+
+} // namespace
+
+void MainWindowTest::leavingTheCommentBoxWarnsNothing_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("Return") << int(Qt::Key_Return) << "Pump on";
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << "Pump on";
+    QTest::newRow("Tab") << int(Qt::Key_Tab) << "Pump on";
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << "";
+}
+
+void MainWindowTest::leavingTheCommentBoxWarnsNothing()
+{
+    QFETCH(int, key);
+    QFETCH(QString, stored);
+    Typing t;
+    // The box stores its text as one undo step, whose refresh of the grid
+    // must leave closing the box to the delegate that is storing it.
+    g_warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(collectWarnings);
+    const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
+    QTest::keyClick(t.editor(), Qt::Key(key));
+    QTRY_VERIFY(!t.editor());
+    QCoreApplication::processEvents();
+    qInstallMessageHandler(previous);
+    QVERIFY2(g_warnings.isEmpty(), qPrintable(g_warnings.join(u'\n')));
+    QCOMPARE(t.comment(3), stored.toStdString());
+    QCOMPARE(t.w.document().modified(), !stored.isEmpty());
+    QVERIFY(!hasOpenEditor(&t.w) || key == Qt::Key_Tab); // Tab may open the next line's box
 }
 
 void MainWindowTest::restoredSizeIsSensible()
