@@ -1,7 +1,8 @@
 // Renders the parameter windows for the documentation: the timer window in
 // Turkish and in English with non-default (red) cells and a mode diagram,
-// the counter, fast input counter and timer tick windows, and every page of
-// the comparator and analog input windows in both languages. Needs an X
+// and in both languages the counter, fast input counter, timer tick,
+// discrete input, system settings and password flag windows and every page
+// of the comparator and analog input windows. Needs an X
 // server, with a window manager for the title bars:
 //   xvfb-run -a -s "-screen 0 1600x1000x24" sh -c 'openbox & sleep 1; px3_tables_screenshots DIR'
 
@@ -26,6 +27,8 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
+
+#include <memory>
 
 using namespace px3;
 
@@ -167,39 +170,20 @@ int main(int argc, char *argv[])
         failures += !grabWindow(form, dir + QStringLiteral("/timer-window-unit-list.png"));
     }
 
-    w.document().work().LanguageFlag = 0;
-    {
-        CounterForm form(context, &w);
-        form.show();
-        failures += !grabWindow(form, dir + QStringLiteral("/counter-window-en.png"));
-    }
-    w.document().work().LanguageFlag = 1;
-    {
-        FastInputScalerForm form(context, &w);
-        form.show();
-        failures += !grabWindow(form, dir + QStringLiteral("/fast-counter-window-tr.png"));
-    }
-    {
-        TimerTickForm form(context, &w);
-        form.show();
-        failures += !grabWindow(form, dir + QStringLiteral("/timer-tick-window-tr.png"));
-    }
-    w.document().work().LanguageFlag = 0;
-    {
-        DiscreteInputForm form(context, &w);
-        form.show();
-        failures += !grabWindow(form, dir + QStringLiteral("/discrete-input-window-en.png"));
-    }
-    w.document().work().LanguageFlag = 1;
-    {
-        SystemFlagsForm form(context, &w);
-        form.show();
-        failures += !grabWindow(form, dir + QStringLiteral("/system-settings-window-tr.png"));
-    }
-    {
-        PasswordFlagsForm form(context, &w);
-        form.show();
-        failures += !grabWindow(form, dir + QStringLiteral("/password-flags-window-tr.png"));
+    // The tables of one grid, in both languages.
+    for (const auto &[flag, name] : {std::tuple{0, "en"}, std::tuple{1, "tr"}}) {
+        w.document().work().LanguageFlag = flag;
+        const auto shoot = [&, name = name](ParameterForm *form, const char *window) {
+            std::unique_ptr<ParameterForm> owned(form);
+            form->show();
+            failures += !grabWindow(*form, dir + QStringLiteral("/%1-%2.png").arg(QLatin1String(window), QLatin1String(name)));
+        };
+        shoot(new CounterForm(context, &w), "counter-window");
+        shoot(new FastInputScalerForm(context, &w), "fast-counter-window");
+        shoot(new TimerTickForm(context, &w), "timer-tick-window");
+        shoot(new DiscreteInputForm(context, &w), "discrete-input-window");
+        shoot(new SystemFlagsForm(context, &w), "system-settings-window");
+        shoot(new PasswordFlagsForm(context, &w), "password-flags-window");
     }
     for (const auto &[flag, name] : {std::tuple{0, "en"}, std::tuple{1, "tr"}}) {
         w.document().work().LanguageFlag = flag;
