@@ -82,14 +82,6 @@ bool drivenByCoils(std::int32_t kind)
     return kind == Kind::DQ || kind == Kind::Aux || kind == Kind::Tmr || kind == Kind::Cnt;
 }
 
-template<std::size_t N>
-std::string pick(const std::array<Bilingual, N> &texts, int i, Language lang)
-{
-    if (i < 0 || static_cast<std::size_t>(i) >= N)
-        return std::to_string(i);
-    return std::string(texts[static_cast<std::size_t>(i)](lang));
-}
-
 } // namespace
 
 std::optional<OperandId> parseOperandName(std::string_view name)
@@ -229,15 +221,12 @@ std::vector<XrefEntry> crossReference(const Work &work)
 std::string xrefUseText(const OperandId &operand, const XrefUse &use, Language lang)
 {
     const bool en = lang == Language::English;
-    static constexpr std::array<Bilingual, 4> Modes = {{{"normally open", "normalde açık"},
-                                                        {"normally closed", "normalde kapalı"},
-                                                        {"rising edge", "yükselen kenar"},
-                                                        {"falling edge", "düşen kenar"}}};
     const std::string lineText = std::string(en ? "line " : "satır ") + std::to_string(use.line);
     switch (use.place) {
     case XrefPlace::Contact:
         return lineText + (en ? ", column " : ", sütun ") + std::to_string(use.column) + (en ? ", contact, " : ", kontak, ")
-               + pick(Modes, use.detail, lang);
+               + (contactModeName(use.detail, lang).empty() ? std::to_string(use.detail)
+                                                             : std::string(contactModeName(use.detail, lang)));
     case XrefPlace::Coil: {
         std::string s = lineText + (en ? ", coil" : ", bobin");
         const auto types = coilTypeCaptions(operand.kind);

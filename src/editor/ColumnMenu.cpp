@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionMenuItem>
+#include <QToolTip>
 #include <QWidgetAction>
 
 namespace px3 {
@@ -92,6 +93,23 @@ protected:
     }
 
     void mouseMoveEvent(QMouseEvent *e) override { setHover(entryAt(e->position().toPoint())); }
+
+    // An entry with a tooltip (a coil type) explains itself on hovering.
+    bool event(QEvent *e) override
+    {
+        if (e->type() != QEvent::ToolTip)
+            return QWidget::event(e);
+        const auto *help = static_cast<QHelpEvent *>(e);
+        const int i = entryAt(help->pos());
+        const QString tip = i >= 0 ? m_entries[std::size_t(i)].action->toolTip() : QString();
+        // QAction makes up a tooltip from its text when none was set: no news.
+        if (i >= 0 && tip != m_entries[std::size_t(i)].action->text().remove(QLatin1Char('&')))
+            QToolTip::showText(help->globalPos(), tip, this,
+                               columnRect(m_entries[std::size_t(i)].column, m_entries[std::size_t(i)].row));
+        else
+            QToolTip::hideText();
+        return true;
+    }
     void leaveEvent(QEvent *) override { setHover(-1); }
     void hideEvent(QHideEvent *) override { m_hover = -1; }
 

@@ -1,5 +1,7 @@
 #include "LadderMenus.h"
 
+#include "LadderToolTips.h"
+
 #include "ColumnMenu.h"
 #include "LadderPainter.h"
 
@@ -160,6 +162,8 @@ LadderMenus::LadderMenus(QWidget *parent)
     m_contactMenu->setObjectName(QStringLiteral("ContactPopupMenu"));
     m_linkMenu->setObjectName(QStringLiteral("LinkPopupMenu"));
     m_coilMenu->setObjectName(QStringLiteral("CoilPopupMenu"));
+    // The link pictures and the coil types explain themselves on hovering.
+    m_linkMenu->setToolTipsVisible(true);
     buildContactMenu();
     buildLinkMenu();
     buildCoilMenu();
@@ -281,9 +285,15 @@ void LadderMenus::UpdateLanguage(Language lang)
     for (const KindMenu &k : m_coilKinds) {
         k.menu->setTitle(text(coilKind(k.kind)->caption(lang)));
         const auto captions = coilTypeCaptions(k.kind);
-        for (std::size_t t = 0; t < k.types.size() && t < captions.size(); ++t)
+        for (std::size_t t = 0; t < k.types.size() && t < captions.size(); ++t) {
             k.types[t]->setText(text(captions[t](lang)));
+            k.types[t]->setToolTip(coilTypeToolTip(k.kind, std::int32_t(t), lang));
+        }
     }
+    for (int code = 0; code < int(m_links.size()); ++code)
+        m_links[std::size_t(code)]->setToolTip(code == 0 ? (lang == Language::English ? QStringLiteral("No link")
+                                                                                      : QStringLiteral("Bağlantı yok"))
+                                                         : linkToolTip(code, lang));
     m_deleteCoil->setText(text(DeleteCoilCaption(lang)));
 }
 

@@ -1,5 +1,7 @@
 #include "LadderModel.h"
 
+#include "LadderToolTips.h"
+
 #include "model/Cp1254.h"
 #include "storage/Document.h"
 
@@ -85,6 +87,8 @@ QVariant LadderModel::data(const QModelIndex &index, int role) const
             return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
         return QVariant::fromValue(Qt::AlignCenter);
     }
+    if (role == Qt::ToolTipRole)
+        return toolTip(line, column);
     if (role != Qt::DisplayRole && !(role == Qt::EditRole && column == Comment))
         return {};
 
@@ -103,6 +107,20 @@ QVariant LadderModel::data(const QModelIndex &index, int role) const
     if (column == Comment)
         return QString::fromStdString(cp1254ToUtf8(ladder.comment(line).text()));
     return {};
+}
+
+QVariant LadderModel::toolTip(int line, int column) const
+{
+    const Work &work = m_document.work();
+    const Language lang = m_document.language();
+    QString tip;
+    if (const int c = contactColumn(column))
+        tip = contactToolTip(work, work.ladder.contact(c, line), lang);
+    else if (const int l = linkColumn(column))
+        tip = linkToolTip(work.ladder.link(l, line), lang);
+    else if (column == Coil)
+        tip = coilToolTip(work, work.ladder.coil(line), lang);
+    return tip.isEmpty() ? QVariant() : QVariant(tip);
 }
 
 bool LadderModel::setData(const QModelIndex &index, const QVariant &value, int role)

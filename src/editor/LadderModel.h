@@ -74,6 +74,8 @@ public:
     void refresh();
 
 private:
+    QVariant toolTip(int line, int column) const;
+
     Document &m_document;
     QUndoStack *m_undoStack = nullptr;
 };

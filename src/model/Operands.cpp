@@ -155,6 +155,15 @@ std::string coilLabel(std::int32_t kind, std::int32_t number)
     return std::string(coilKind(kind)->name) + std::to_string(number);
 }
 
+std::string_view contactModeName(std::int32_t mode, Language lang)
+{
+    static constexpr std::array<Bilingual, 4> Modes = {{{"normally open", "normalde açık"},
+                                                        {"normally closed", "normalde kapalı"},
+                                                        {"rising edge", "yükselen kenar"},
+                                                        {"falling edge", "düşen kenar"}}};
+    return mode >= 0 && mode < 4 ? Modes[std::size_t(mode)](lang) : std::string_view();
+}
+
 std::span<const Bilingual> coilTypeCaptions(std::int32_t coilKindCode)
 {
     switch (coilKindCode) {

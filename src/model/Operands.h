@@ -61,6 +61,10 @@ enum ContactMode : std::int32_t { NormallyOpen = 0, NormallyClosed = 1, RisingEd
 
 enum class ModeSet { None, OpenClosed, All };
 
+// "normally open", "normally closed", "rising edge", "falling edge"; empty for
+// a mode outside 0..3.
+std::string_view contactModeName(std::int32_t mode, Language lang);
+
 struct ContactKindInfo
 {
     std::int32_t code;

@@ -19,6 +19,7 @@ int runLadderPaintTest(int argc, char **argv);
 int runCrossReferenceFormTest(int argc, char **argv);
 int runUserStateTest(int argc, char **argv);
 int runKeyboardSchemeTest(int argc, char **argv);
+int runLadderToolTipsTest(int argc, char **argv);
 
 int main(int argc, char **argv)
 {
@@ -33,5 +34,6 @@ int main(int argc, char **argv)
     failures += runCrossReferenceFormTest(argc, argv);
     failures += runUserStateTest(argc, argv);
     failures += runKeyboardSchemeTest(argc, argv);
+    failures += runLadderToolTipsTest(argc, argv);
     return failures == 0 && !watchdog.fired() ? 0 : 1;
 }
