@@ -169,9 +169,15 @@ QTableView *ParameterForm::makeGrid(ParameterTableModel *model, const QString &g
     // alike, so the longest header still fits its column.
     const double widest = QFontMetricsF(small).horizontalAdvance(QStringLiteral("Çizim Açıklaması (ÇA)")) + 8;
     const double scale = std::max(1.0, widest / 110.0);
+    // A narrow column whose header is longer in one language ("Satır" over
+    // a row number) is widened to it, in both languages alike.
+    const QFontMetricsF headerMetrics(small);
     int width = 0;
     for (int c = 0; c < model->columnCount(); ++c) {
-        const int w = int(model->column(c).width * scale + 0.5);
+        const Bilingual &header = model->column(c).header;
+        const double longest = std::max(headerMetrics.horizontalAdvance(utf8ToQString(header.en)),
+                                        headerMetrics.horizontalAdvance(utf8ToQString(header.tr)));
+        const int w = int(std::max(model->column(c).width * scale, longest + 6) + 0.5);
         grid->setColumnWidth(c, w);
         width += w;
     }

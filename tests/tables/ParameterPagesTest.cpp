@@ -6,14 +6,17 @@
 
 #include "TableDriver.h"
 
+#include "editor/Captions.h"
 #include "model/CounterRules.h"
 #include "tables/AnalogInputForm.h"
 #include "tables/CounterComparatorForm.h"
 #include "tables/ParameterDelegate.h"
+#include "tables/ParameterWindows.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QButtonGroup>
+#include <QHeaderView>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTabBar>
@@ -173,6 +176,7 @@ private slots:
     void controlsAreUndoSteps();
     void closingHookWarnsAndCloses();
     void columnsFollowTheirEnum();
+    void headersFitTheirColumns();
     void analogInputWindow();
     void counterComparatorWindow();
 };
@@ -342,6 +346,33 @@ void ParameterPagesTest::columnsFollowTheirEnum()
     const ParameterTableSpec page = PagedForm::typePage();
     QCOMPARE(int(page.columns.size()), int(PagedForm::ColumnCount));
     QCOMPARE(utf8ToQString(page.columns[PagedForm::MinSet].header(Language::English)), QStringLiteral("Min.SET"));
+}
+
+void ParameterPagesTest::headersFitTheirColumns()
+{
+    // Every header of every window, in both languages, whole in its column
+    // (the header draws two pixels in).
+    Editor editor;
+    QStringList clipped;
+    for (const MenuCaption &item : menuCaptions()) {
+        if (!hasParameterWindow(item.objectName))
+            continue;
+        for (const Language lang : {Language::English, Language::Turkish}) {
+            editor.work().LanguageFlag = lang == Language::Turkish ? 1 : 0;
+            std::unique_ptr<ParameterForm> form = createParameterWindow(item.objectName, editor.context(), editor.window.get());
+            form->show();
+            for (int page = 0; page < form->pageCount(); ++page) {
+                QTableView *grid = form->grid(page);
+                const QFontMetrics metrics(grid->horizontalHeader()->font());
+                for (int c = 0; c < form->model(page)->columnCount(); ++c) {
+                    const QString header = form->model(page)->headerData(c, Qt::Horizontal).toString();
+                    if (metrics.horizontalAdvance(header) + 4 > grid->columnWidth(c))
+                        clipped << QStringLiteral("%1: %2").arg(form->objectName(), header);
+                }
+            }
+        }
+    }
+    QCOMPARE(clipped, QStringList());
 }
 
 void ParameterPagesTest::analogInputWindow()
