@@ -5,6 +5,8 @@
 include(GNUInstallDirs)
 
 install(TARGETS px3 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# px3 loads it from ../LIBDIR/px3 beside its own folder.
+install(TARGETS px3-serialport LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/px3)
 
 # Man pages are compressed, as Debian ships them.
 set(PX3_MAN_PAGES docs/px3.1)

@@ -1,7 +1,5 @@
 #include "cmd_device.h"
 
-#include "device/qt/QtSerialPort.h"
-
 #include "check/CheckSyntax.h"
 #include "check/CheckWarnings.h"
 #include "device/DeviceModels.h"
@@ -9,9 +7,8 @@
 #include "device/Operations.h"
 #include "model/Messages.h"
 #include "OpenWork.h"
+#include "SerialModule.h"
 #include "storage/Document.h"
-
-#include <QCoreApplication>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -321,7 +318,12 @@ int runDownload(const std::vector<std::string> &args, const std::map<std::string
         }
     }
 
-    px3::QtSerialPort port;
+    auto serial = newSerialPort();
+    if (!serial) {
+        std::cerr << "px3: " << serial.error() << '\n';
+        return ExitUsage;
+    }
+    px3::SerialPort &port = **serial;
     TerminalProgress bar;
     px3::DeviceEnvironment env{port, device.portPath, dialogs, clockSeed(), std::ref(bar)};
     std::optional<px3::DownloadReport> report;
@@ -344,7 +346,12 @@ int runIdentify(const std::map<std::string_view, std::string> &options, px3::Lan
         return *code;
     const DeviceLine &device = std::get<DeviceLine>(line);
     DeviceDialogs dialogs(lang, device.answer, true);
-    px3::QtSerialPort port;
+    auto serial = newSerialPort();
+    if (!serial) {
+        std::cerr << "px3: " << serial.error() << '\n';
+        return ExitUsage;
+    }
+    px3::SerialPort &port = **serial;
     px3::DeviceEnvironment env{port, device.portPath, dialogs, clockSeed(), {}};
     const px3::IdentifyReport r = px3::CheckDevice(env);
     if (r.outcome != px3::IdentifyOutcome::NoAnswer && r.outcome != px3::IdentifyOutcome::Modem)
@@ -359,7 +366,12 @@ int runReset(const std::map<std::string_view, std::string> &options, px3::Langua
         return *code;
     const DeviceLine &device = std::get<DeviceLine>(line);
     DeviceDialogs dialogs(lang, device.answer, true);
-    px3::QtSerialPort port;
+    auto serial = newSerialPort();
+    if (!serial) {
+        std::cerr << "px3: " << serial.error() << '\n';
+        return ExitUsage;
+    }
+    px3::SerialPort &port = **serial;
     px3::DeviceEnvironment env{port, device.portPath, dialogs, clockSeed(), {}};
     return px3::ResetDevice(env) == px3::ResetOutcome::Reset ? ExitOk : ExitRefused;
 }
@@ -381,7 +393,12 @@ int runVerify(const std::vector<std::string> &args, const std::map<std::string_v
         return *code;
     const DeviceLine &device = std::get<DeviceLine>(line);
 
-    px3::QtSerialPort port;
+    auto serial = newSerialPort();
+    if (!serial) {
+        std::cerr << "px3: " << serial.error() << '\n';
+        return ExitUsage;
+    }
+    px3::SerialPort &port = **serial;
     TerminalProgress bar;
     px3::DeviceEnvironment env{port, device.portPath, dialogs, clockSeed(), std::ref(bar)};
     const px3::VerifyReport r = px3::VerifyDevice(work, speed.value_or(px3::speedFromSetting(work.CommSpeed)), env);
@@ -410,7 +427,12 @@ int runUpload(const std::map<std::string_view, std::string> &options, px3::Langu
     const DeviceLine &device = std::get<DeviceLine>(line);
 
     DeviceDialogs dialogs(lang, Answer::No, true);
-    px3::QtSerialPort port;
+    auto serial = newSerialPort();
+    if (!serial) {
+        std::cerr << "px3: " << serial.error() << '\n';
+        return ExitUsage;
+    }
+    px3::SerialPort &port = **serial;
     TerminalProgress bar;
     px3::DeviceEnvironment env{port, device.portPath, dialogs, clockSeed(), std::ref(bar)};
     px3::UploadReport r = px3::UploadDevice(speed.value_or(px3::Speed::Fast), env);
@@ -436,15 +458,6 @@ int runUpload(const std::map<std::string_view, std::string> &options, px3::Langu
 int runDeviceCommand(std::string_view name, const std::vector<std::string> &args,
                      const std::map<std::string_view, std::string> &options, px3::Language lang)
 {
-    // The serial port watches the line through the event dispatcher of a
-    // QCoreApplication; it needs no display.
-    static int qtArgc = 1;
-    static char qtName[] = "px3";
-    static char *qtArgv[] = {qtName, nullptr};
-    std::optional<QCoreApplication> qt;
-    if (name != "compile" && name != "emulate")
-        qt.emplace(qtArgc, qtArgv);
-
     if (name == "compile")
         return runCompile(args, options, lang);
     if (name == "download")

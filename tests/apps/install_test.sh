@@ -10,7 +10,7 @@ trap 'rm -rf "$tmp"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-expected_files=(bin/px3 share/man/man1/px3.1.gz share/doc/px3-editor/cli.md)
+expected_files=(bin/px3 lib/px3/px3-serialport.so share/man/man1/px3.1.gz share/doc/px3-editor/cli.md)
 if [ "$gui" = 1 ]; then
     expected_files+=(bin/px3-editor bin/px3-print share/applications/px3-editor.desktop
                      share/icons/hicolor/scalable/apps/px3-editor.svg share/mime/packages/px3-editor.xml
