@@ -5,6 +5,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -46,6 +47,28 @@ public:
     }
 };
 
+// Hands the key presses of a view to its delegate.
+class KeyFilter : public QObject
+{
+public:
+    KeyFilter(QAbstractItemView *view, std::function<bool(QKeyEvent *)> pressed)
+        : QObject(view), m_view(view), m_pressed(std::move(pressed))
+    {
+        view->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_view && event->type() == QEvent::KeyPress && m_pressed(static_cast<QKeyEvent *>(event)))
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QAbstractItemView *m_view;
+    std::function<bool(QKeyEvent *)> m_pressed;
+};
+
 } // namespace
 
 ParameterDelegate::ParameterDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
@@ -75,6 +98,7 @@ void ParameterDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
 QWidget *ParameterDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const
 {
     QWidget *editor = makeEditor(parent, index);
+    m_openEditor = editor;
     if (editor)
         emit const_cast<ParameterDelegate *>(this)->editorOpened(editor);
     return editor;
@@ -159,6 +183,45 @@ void ParameterDelegate::updateEditorGeometry(QWidget *editor, const QStyleOption
                                              const QModelIndex &) const
 {
     editor->setGeometry(option.rect);
+}
+
+void ParameterDelegate::takeKeys(QAbstractItemView *view)
+{
+    new KeyFilter(view, [this, view](QKeyEvent *event) { return keyPressed(view, event); });
+}
+
+bool ParameterDelegate::keyPressed(QAbstractItemView *view, QKeyEvent *event)
+{
+    // A key an open editor ignored (QLineEdit ignores Return) comes up to
+    // the view too: it is the editor's, not a new edit. A closed editor is
+    // hidden at once.
+    if (editing())
+        return false;
+    const QModelIndex index = view->currentIndex();
+    if (!index.isValid() || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    const CellEditor editor = editorOf(index);
+    if (editor == CellEditor::None)
+        return false;
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const QString typed = event->text();
+    const bool printable = !typed.isEmpty() && typed.at(0).isPrint();
+    if (editor == CellEditor::Toggle) {
+        if (!enter && event->key() != Qt::Key_Space)
+            return false;
+        view->model()->setData(index, QVariant(), Qt::EditRole);
+        return true;
+    }
+    if (!enter && !printable)
+        return false;
+    view->edit(index);
+    if (!editing())
+        return false;
+    // The key is the first one typed into the box, over the selected
+    // value; a list only opens.
+    if (printable && editor != CellEditor::List)
+        QCoreApplication::sendEvent(m_openEditor, event);
+    return true;
 }
 
 bool ParameterDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,

@@ -3,9 +3,16 @@
 // Draws the cells of a parameter grid (shaded rows, a thin frame, text two
 // pixels in, red for values that differ from their defaults) and opens the
 // in-place editors a column asks for: a list, a masked box or a text box.
-// Toggle cells flip on a double click without an editor.
+// Toggle cells flip on a double click without an editor. On the keyboard,
+// F2 and Enter open a cell as a double click does (Space flips a toggle
+// too); a printable key opens a box with that key already typed, or a
+// list; cells that cannot be edited stay closed.
 
+#include <QPointer>
 #include <QStyledItemDelegate>
+
+class QAbstractItemView;
+class QKeyEvent;
 
 namespace px3 {
 
@@ -23,6 +30,9 @@ public:
     void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
                               const QModelIndex &index) const override;
 
+    // Opens the cells of `view` (whose delegate this is) from the keyboard.
+    void takeKeys(QAbstractItemView *view);
+
 signals:
     // An in-place editor was opened over a cell.
     void editorOpened(QWidget *editor);
@@ -33,6 +43,12 @@ protected:
 
 private:
     QWidget *makeEditor(QWidget *parent, const QModelIndex &index) const;
+    // A key pressed on the view while no editor is open; true when it
+    // opened or flipped the current cell.
+    bool keyPressed(QAbstractItemView *view, QKeyEvent *event);
+    bool editing() const { return m_openEditor && m_openEditor->isVisible(); }
+
+    mutable QPointer<QWidget> m_openEditor; // the last editor created
 };
 
 } // namespace px3

@@ -80,6 +80,7 @@ private slots:
     void maskedBoxShowsWhatItStores();
     void escapeClosesAList();
     void tabLeavesABoxForTheNextCell();
+    void keyboardOpensCells();
 };
 
 void ParameterWindowsTest::menuOpensEachWindow_data()
@@ -643,6 +644,96 @@ void ParameterWindowsTest::tabLeavesABoxForTheNextCell()
     QCOMPARE(editor.work().timers[0].tA(), 37);
     QCOMPARE(cp1254ToUtf8(editor.work().timers[0].LadderComment()), std::string("Pump"));
     QCOMPARE(editor.stack().count(), 3);
+}
+
+void ParameterWindowsTest::keyboardOpensCells()
+{
+    // The first key is pressed on the grid, as a technician without a mouse
+    // does; the rest go to the box it opened, which then has the focus.
+    enum Finish { EnterInBox, SecondItem, EscapeList, Flipped, UndoToggle, Nothing };
+    struct Case
+    {
+        const char *name;
+        std::function<std::unique_ptr<ParameterForm>(Editor &)> window;
+        int record;
+        int column;
+        QString firstKey; // "\n" is Enter
+        QString more;
+        const char *editor; // what opens, or nothing
+        QString shown;      // the box after the keys
+        Finish finish;
+        QString cell;       // the cell after finishing, when a box stored it
+        int steps;          // undo steps it left
+    };
+    const auto timers = [](Editor &e) { return std::make_unique<TimerForm>(e.context(), e.window.get()); };
+    const auto counters = [](Editor &e) { return std::make_unique<CounterForm>(e.context(), e.window.get()); };
+    const auto ticks = [](Editor &e) { return std::make_unique<TimerTickForm>(e.context(), e.window.get()); };
+    const Case cases[] = {
+        {"masked: the key is the first typed", timers, 1, TimerForm::TA, "5", "", "MaskEditor", "000.5", EnterInBox,
+         "000.5", 1},
+        {"masked: keys after it", timers, 1, TimerForm::TA, "1", "2.5", "MaskEditor", "012.5", EnterInBox, "012.5",
+         1},
+        {"masked: Enter opens on the stored value", timers, 2, TimerForm::TA, "\n", "7", "MaskEditor", "000.7",
+         EnterInBox, "000.7", 1},
+        {"comment", counters, 4, CounterForm::Comment, "P", "ompa", "TextEditor", "Pompa", EnterInBox, "Pompa", 1},
+        {"ladder comment", ticks, 2, TimerTickForm::LadderComment, "V", "alf", "TextEditor", "Valf", EnterInBox,
+         "Valf", 1},
+        {"Enter opens a list", timers, 3, TimerForm::Function, "\n", "", "ListEditor", "", SecondItem, "", 1},
+        {"a letter opens a list, and chooses nothing", timers, 1, TimerForm::Unit, "x", "", "ListEditor", "",
+         EscapeList, "", 0},
+        {"Space flips a toggle, one step back", counters, 5, CounterForm::Type, " ", "", nullptr, "",
+         UndoToggle, "", 0},
+        {"Enter flips a toggle", counters, 6, CounterForm::Retentive, "\n", "", nullptr, "", Flipped, "", 1},
+        {"a cell that does not open", timers, 1, TimerForm::TB, "5", "", nullptr, "", Nothing, "", 0},
+        {"nor with Enter", timers, 1, TimerForm::TB, "\n", "", nullptr, "", Nothing, "", 0},
+    };
+    for (const Case &c : cases) {
+        Editor editor;
+        std::unique_ptr<ParameterForm> form = c.window(editor);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QTableView *grid = form->grid();
+        grid->setFocus();
+        grid->setCurrentIndex(cell(*form, c.record, c.column));
+        const QString before = cellText(*form, c.record, c.column);
+        QString expected = c.cell.isEmpty() ? before : c.cell;
+
+        if (c.firstKey == QLatin1String("\n"))
+            QTest::keyClick(grid, Qt::Key_Return);
+        else
+            QTest::keyClick(grid, c.firstKey.at(0).toLatin1());
+        QWidget *box = grid->indexWidget(grid->currentIndex());
+        QVERIFY2((box ? box->objectName() : QString()) == QString::fromLatin1(c.editor), c.name);
+        if (auto *edit = qobject_cast<QLineEdit *>(box)) {
+            QTest::keyClicks(edit, c.more);
+            QCOMPARE(edit->text(), c.shown);
+            QTest::keyClick(edit, Qt::Key_Return);
+        } else if (auto *combo = qobject_cast<QComboBox *>(box)) {
+            QVERIFY2(QTest::qWaitFor([combo] { return combo->view()->isVisible(); }), c.name);
+            QCOMPARE(combo->currentText(), before); // nothing chosen by the key
+            if (c.finish == SecondItem) {
+                expected = combo->itemText(1);
+                QVERIFY(expected != before);
+                combo->view()->setCurrentIndex(combo->model()->index(1, 0));
+                QTest::keyClick(combo->view(), Qt::Key_Return);
+            } else {
+                QTest::keyClick(combo->view(), Qt::Key_Escape);
+            }
+        }
+        QCoreApplication::processEvents();
+        if (c.finish == Flipped || c.finish == UndoToggle) {
+            QVERIFY2(cellText(*form, c.record, c.column) != before, c.name);
+            QCOMPARE(editor.stack().count(), 1);
+            if (c.finish == Flipped)
+                expected = cellText(*form, c.record, c.column);
+            else
+                form->undoAction()->trigger();
+        }
+        QTRY_VERIFY(!grid->indexWidget(grid->currentIndex()));
+        QCOMPARE(cellText(*form, c.record, c.column), expected);
+        QCOMPARE(editor.stack().index(), c.steps);
+        form->close();
+    }
 }
 
 void ParameterWindowsTest::discreteInputAndKeyFilters()
