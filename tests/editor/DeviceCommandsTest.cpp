@@ -164,9 +164,11 @@ private slots:
         QVERIFY(s.w.document().modified());
         QVERIFY(s.w.document().fileName().empty());
         QCOMPARE(back.LanguageFlag, 0); // the editor's language kept
-        QCOMPARE(s.w.windowTitle(), QString::fromStdString(std::string(ProductName)) + " - [read from device]");
+        // "[*]" is where the title bar shows the mark of unsaved changes.
+        QCOMPARE(s.w.windowTitle(), QString::fromStdString(std::string(ProductName)) + " - [read from device][*]");
+        QVERIFY(s.w.isWindowModified());
         s.w.TurkishMenuItemClick();
-        QVERIFY(s.w.windowTitle().endsWith(QStringLiteral("[cihazdan okundu]")));
+        QVERIFY(s.w.windowTitle().endsWith(QStringLiteral("[cihazdan okundu][*]")));
         QCOMPARE(read->text(), QStringLiteral("Cihazdan Oku"));
         s.w.document().retakeSavedState();
     }
