@@ -200,6 +200,13 @@ void ParameterForm::insertAboveGrid(int page, QWidget *widget)
         column->insertWidget(column->indexOf(grid(page)), widget, 0, Qt::AlignLeft);
 }
 
+void ParameterForm::insertAboveTabs(QWidget *widget)
+{
+    auto *column = qobject_cast<QVBoxLayout *>(layout());
+    if (column && m_tabs)
+        column->insertWidget(column->indexOf(m_tabs), widget, 0, Qt::AlignLeft);
+}
+
 QWidget *ParameterForm::makePage(Page &page, ParameterTableSpec spec, const QString &gridName)
 {
     auto *widget = new QWidget(this);

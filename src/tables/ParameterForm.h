@@ -96,6 +96,8 @@ protected:
     QTableView *makeGrid(ParameterTableModel *model, const QString &gridName, QWidget *parent);
     // Puts a widget above page `page`'s grid.
     void insertAboveGrid(int page, QWidget *widget);
+    // Puts a widget above the tabs (what they are in order of).
+    void insertAboveTabs(QWidget *widget);
 
     // Messages shown when the window closes (it closes all the same).
     void setOnClose(std::function<std::vector<EditMessage>(const Work &)> hook) { m_onClose = std::move(hook); }

@@ -260,8 +260,10 @@ RunTimeScreenForm::RunTimeScreenForm(const TableContext &context, QWidget *paren
     }
 
     QVBoxLayout *bottom = bottomArea();
+    // The tabs run from the least to the most prior screen.
     m_priority = new QLabel(this);
     m_priority->setObjectName(QStringLiteral("PriorityLabel"));
+    insertAboveTabs(m_priority);
     m_screenLabel = new QLabel(this);
     m_screenLabel->setObjectName(QStringLiteral("SelectedScreenLabel"));
     QFont bold = m_screenLabel->font();
@@ -281,7 +283,6 @@ RunTimeScreenForm::RunTimeScreenForm(const TableContext &context, QWidget *paren
     keepRoom.setRetainSizeWhenHidden(true);
     m_degreeNote->setSizePolicy(keepRoom);
     m_degreeNote->hide();
-    bottom->addWidget(m_priority);
     bottom->addWidget(m_screenLabel);
     bottom->addWidget(m_cycle);
     bottom->addWidget(m_previewLabel);

@@ -249,6 +249,11 @@ void LcdFormsTest::runTimeScreenWindowLayout()
     // 33 tabs make no window wider than the screen: they scroll.
     const QRect screen = form->screen()->availableGeometry();
     QVERIFY(form->tabs()->width() < screen.width());
+    // The priority arrow runs along the tabs, right above them.
+    auto *priority = form->findChild<QLabel *>(QStringLiteral("PriorityLabel"));
+    QVERIFY(priority && priority->isVisible());
+    const int gap = form->tabs()->geometry().top() - priority->geometry().bottom();
+    QVERIFY2(gap > 0 && gap < 20, qPrintable(QString::number(gap)));
 
     // The welcome tab: the range stands beside the flashing time it limits,
     // "LCD Backlight:" right above the backlight group, and a box is as wide
