@@ -88,6 +88,27 @@ EditResult toggleAlarmDay(WeeklyAlarmChannelRecord &r, int day)
     return EditResult::done();
 }
 
+EditResult toggleAlarmEnabled(WeeklyAlarmChannelRecord &r, AlarmTimeField f)
+{
+    if (f == AlarmTimeField::On)
+        r.setOnEnabled(toggled(r.OnEnabled()));
+    else
+        r.setOffEnabled(toggled(r.OffEnabled()));
+    return EditResult::done();
+}
+
+EditResult toggleAlarmLcdProg(WeeklyAlarmChannelRecord &r)
+{
+    r.setLcdProg(toggled(r.LcdProg()));
+    return EditResult::done();
+}
+
+EditResult toggleAlarmLcdProg(YearlyAlarmChannelRecord &r)
+{
+    r.setLcdProg(toggled(r.LcdProg()));
+    return EditResult::done();
+}
+
 int datePartItemCount(DatePart part)
 {
     switch (part) {

@@ -39,6 +39,11 @@ bool alarmTimeEditable(const WeeklyAlarmChannelRecord &r, AlarmTimeField f);
 // A weekday flips only while the channel has an ON or an OFF time enabled.
 bool alarmDaysEditable(const WeeklyAlarmChannelRecord &r);
 EditResult toggleAlarmDay(WeeklyAlarmChannelRecord &r, int day);
+// The ON and OFF cells flip the time's enable flag.
+EditResult toggleAlarmEnabled(WeeklyAlarmChannelRecord &r, AlarmTimeField f);
+// The LCD Prog. cell of either alarm kind flips whether the panel may change it.
+EditResult toggleAlarmLcdProg(WeeklyAlarmChannelRecord &r);
+EditResult toggleAlarmLcdProg(YearlyAlarmChannelRecord &r);
 
 // The yearly date parts' lists: "------" (0), then days 1..31, months by
 // name, or the years 2009..2099; a stored index selects the item.

@@ -530,7 +530,17 @@ void addWeeklyAlarms(std::vector<Setter> &s)
 {
     constexpr std::string_view t = "weeklyAlarms";
     const auto ch = [](auto &w, Index x) -> auto & { return w.weeklyAlarms[std::size_t(x.first)][std::size_t(x.second)]; };
+    s.push_back(toggle(
+        t, "lcdProg", [ch](const Work &w, Index x) -> std::int64_t { return ch(w, x).LcdProg() != 0; },
+        [ch](Work &w, Index x) { return toggleAlarmLcdProg(ch(w, x)); }));
     for (const auto f : {AlarmTimeField::On, AlarmTimeField::Off}) {
+        const bool on = f == AlarmTimeField::On;
+        s.push_back(toggle(
+            t, on ? "onEnabled" : "offEnabled",
+            [ch, on](const Work &w, Index x) -> std::int64_t {
+                return (on ? ch(w, x).OnEnabled() : ch(w, x).OffEnabled()) != 0;
+            },
+            [ch, f](Work &w, Index x) { return toggleAlarmEnabled(ch(w, x), f); }));
         Setter time = masked(t, f == AlarmTimeField::On ? "onTime" : "offTime", AlarmTimeMask,
                              [ch, f](Work &w, Index x, std::string_view v) { return enterAlarmTime(ch(w, x), f, v); });
         time.digits = [ch, f](const Work &w, Index x) -> std::int64_t {
@@ -547,6 +557,25 @@ void addWeeklyAlarms(std::vector<Setter> &s)
         s.push_back(toggle(
             t, days[day - 1], [ch, day](const Work &w, Index x) -> std::int64_t { return ch(w, x).Days(day) != 0; },
             [ch, day](Work &w, Index x) { return toggleAlarmDay(ch(w, x), day); }));
+    s.push_back(commentText(t, ch));
+}
+
+void addYearlyAlarms(std::vector<Setter> &s)
+{
+    constexpr std::string_view t = "yearlyAlarms";
+    const auto ch = [](auto &w, Index x) -> auto & { return w.yearlyAlarms[std::size_t(x.first)][std::size_t(x.second)]; };
+    s.push_back(toggle(
+        t, "lcdProg", [ch](const Work &w, Index x) -> std::int64_t { return ch(w, x).LcdProg() != 0; },
+        [ch](Work &w, Index x) { return toggleAlarmLcdProg(ch(w, x)); }));
+    const std::tuple<std::string_view, bool, DatePart> parts[] = {
+        {"onDay", true, DatePart::Day},    {"onMonth", true, DatePart::Month},   {"onYear", true, DatePart::Year},
+        {"offDay", false, DatePart::Day}, {"offMonth", false, DatePart::Month}, {"offYear", false, DatePart::Year},
+    };
+    for (const auto &[name, on, part] : parts)
+        s.push_back(fixedChoice(t, name, 0, datePartItemCount(part) - 1,
+                                [ch, on, part](Work &w, Index x, std::int32_t v) {
+                                    return chooseDatePart(ch(w, x), on, part, v);
+                                }));
     s.push_back(commentText(t, ch));
 }
 
@@ -572,6 +601,7 @@ const std::vector<Setter> &setters()
         addStateMachines(s);
         addScreensAndMenus(s);
         addWeeklyAlarms(s);
+        addYearlyAlarms(s);
         return s;
     }();
     return all;

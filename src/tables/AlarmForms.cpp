@@ -51,10 +51,7 @@ ParameterColumn lcdProgColumn(auto at)
 {
     return flagColumn(
         at, {"LCD Prog.", "LCD Prog."}, 60, [](const auto &r) { return r.LcdProg(); },
-        [](auto &r) {
-            r.setLcdProg(toggled(r.LcdProg()));
-            return EditResult::done();
-        });
+        [](auto &r) { return toggleAlarmLcdProg(r); });
 }
 
 ParameterColumn timeColumn(Bilingual header, AlarmTimeField f)
@@ -259,17 +256,11 @@ ParameterTableSpec WeeklyAlarmsForm::tableSpec()
         lcdProgColumn(weeklyAt),
         flagColumn(
             weeklyAt, {"ON", "Açma"}, 40, [](const auto &r) { return r.OnEnabled(); },
-            [](auto &r) {
-                r.setOnEnabled(toggled(r.OnEnabled()));
-                return EditResult::done();
-            }),
+            [](auto &r) { return toggleAlarmEnabled(r, AlarmTimeField::On); }),
         timeColumn({"ON Time", "Açma Zamanı"}, AlarmTimeField::On),
         flagColumn(
             weeklyAt, {"OFF", "Kapatma"}, 50, [](const auto &r) { return r.OffEnabled(); },
-            [](auto &r) {
-                r.setOffEnabled(toggled(r.OffEnabled()));
-                return EditResult::done();
-            }),
+            [](auto &r) { return toggleAlarmEnabled(r, AlarmTimeField::Off); }),
         timeColumn({"OFF Time", "Kapatma Zam."}, AlarmTimeField::Off),
         dayColumn({"Mon", "Pzt"}, 1),
         dayColumn({"Tue", "Sal"}, 2),

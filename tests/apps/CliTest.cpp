@@ -367,6 +367,9 @@ TEST_F(Cli, SetAppliesAllOrNothingWithTheWindowsMessages)
         {{"set", "w.ldr", "timers[0].frobnicate=1"}, 2, "has no field 'frobnicate'"},
         {{"set", "w.ldr", "timers[0].tA"}, 2, "is not KEY=VALUE"},
         {{"set", "w.ldr", "workVersion=514"}, 2, "workVersion cannot be set"},
+        // A weekly time opens only once its ON is enabled; a year past 2099 is not in the list.
+        {{"set", "w.ldr", "weeklyAlarms[0][0].onTime=08:00"}, 1, "cannot be changed here"},
+        {{"set", "w.ldr", "yearlyAlarms[0][0].onYear=92"}, 2, "takes 0..91, not '92'"},
         {{"set", "w.ldr"}, 2, "missing argument"},
         {{"get", "w.ldr", "timers[0].nope"}, 2, "has no field 'nope'"},
     };
@@ -389,4 +392,16 @@ TEST_F(Cli, SetAppliesAllOrNothingWithTheWindowsMessages)
     ASSERT_TRUE(decodeWorkFile(readWholeFile(path("w.ldr")).value(), back));
     EXPECT_EQ(back.timers[2].tA(), 200);
     EXPECT_EQ(back.timers[2].tAMax(), 200);
+
+    // The alarms: enabling ON opens its time, in the order the window takes them.
+    r = px3({"set", "w.ldr", "weeklyAlarms[2][1].onEnabled=1", "weeklyAlarms[2][1].onTime=07:45",
+             "yearlyAlarms[1][0].onDay=29", "yearlyAlarms[1][0].onMonth=2", "yearlyAlarms[1][0].onYear=16"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(px3({"get", "w.ldr", "weeklyAlarms[2][1].onTime"}).out, "07:45\n");
+    ASSERT_TRUE(decodeWorkFile(readWholeFile(path("w.ldr")).value(), back));
+    EXPECT_EQ(back.weeklyAlarms[2][1].OnEnabled(), 1);
+    EXPECT_EQ(back.weeklyAlarms[2][1].OnTime(), 7 * 60 + 45);
+    EXPECT_EQ(back.yearlyAlarms[1][0].OnDay(), 29);
+    EXPECT_EQ(back.yearlyAlarms[1][0].OnMonth(), 2);
+    EXPECT_EQ(back.yearlyAlarms[1][0].OnYear(), 16);
 }

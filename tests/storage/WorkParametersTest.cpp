@@ -175,6 +175,8 @@ TEST(WorkParameters, MalformedValuesChangeNothing)
         {"timers[0].function", "A"},   {"counterComparators[0].paramANo", "33"}, {"counters[0].type", "2"},
         {"counters[0].comment", overLong.c_str()}, {"counters[0].ladderComment", "\xd0\xb6"},
         {"counters[0].comment", "a\tb"}, {"commPort", "5"}, {"workVersion", "514"},
+        {"yearlyAlarms[0][0].onDay", "32"}, {"yearlyAlarms[7][3].offYear", "92"},
+        {"yearlyAlarms[0][0].onMonth", "-1"}, {"weeklyAlarms[0][0].onEnabled", "2"},
     };
     for (const auto &c : cases) {
         auto w = std::make_unique<Work>();
@@ -199,6 +201,12 @@ TEST(WorkParameters, GetThenSetIsNoChange)
     w->analogComparators[0].setPreset(-120);
     w->weeklyAlarms[0][1].setOnEnabled(1);
     w->weeklyAlarms[0][1].setOnTime(13 * 60 + 5);
+    w->weeklyAlarms[1][0].setOffEnabled(1);
+    w->weeklyAlarms[1][0].setLcdProg(1);
+    w->yearlyAlarms[0][1].setOnDay(31);
+    w->yearlyAlarms[0][1].setOnMonth(12);
+    w->yearlyAlarms[0][1].setOffYear(91);
+    w->yearlyAlarms[0][1].setComment("Bayram");
     w->counters[5].setLadderComment("Pompa");
     w->counters[5].setLadderCommentShown(1);
     const WorkSnapshot before(*w);
