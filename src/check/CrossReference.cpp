@@ -229,9 +229,8 @@ std::string xrefUseText(const OperandId &operand, const XrefUse &use, Language l
                                                              : std::string(contactModeName(use.detail, lang)));
     case XrefPlace::Coil: {
         std::string s = lineText + (en ? ", coil" : ", bobin");
-        const auto types = coilTypeCaptions(operand.kind);
-        if (use.detail >= 0 && use.detail < static_cast<int>(types.size()))
-            s += ", " + std::string(types[static_cast<std::size_t>(use.detail)](lang));
+        if (const std::string_view type = coilTypeName(operand.kind, use.detail, lang); !type.empty())
+            s += ", " + std::string(type);
         return s;
     }
     case XrefPlace::Table:

@@ -181,6 +181,18 @@ std::span<const Bilingual> coilTypeCaptions(std::int32_t coilKindCode)
     }
 }
 
+std::string_view coilTypeName(std::int32_t coilKindCode, int type, Language lang)
+{
+    const auto captions = coilTypeCaptions(coilKindCode);
+    if (type < 0 || type >= static_cast<int>(captions.size()))
+        return {};
+    // Type 0 of DQ, Aux and Scr is the level coil; a timer's and a counter's
+    // types are their inputs.
+    if (type == 0 && lang == Language::English && coilKindCode != Kind::Tmr && coilKindCode != Kind::Cnt)
+        return "Coil";
+    return captions[static_cast<std::size_t>(type)](lang);
+}
+
 bool kindIsVer23Only(std::int32_t k)
 {
     return k == Kind::Pswd || k == Kind::CfgFlg || k == Kind::RTCWA || k == Kind::RTCYA;

@@ -107,6 +107,10 @@ std::string coilLabel(std::int32_t kind, std::int32_t number);
 // Coil-type captions for a coil kind: DQ/Aux (6), Scr (6), Tmr (3), Cnt (3);
 // empty for kinds without a choosable type.
 std::span<const Bilingual> coilTypeCaptions(std::int32_t coilKind);
+// A coil's type as a text about the coil names it (the cross reference):
+// its menu caption, except the plain level coil, whose English menu caption
+// "Coil Type" reads as a heading: "Coil". Empty for no such type.
+std::string_view coilTypeName(std::int32_t coilKind, int type, Language lang);
 
 // Version 514 (V2.2) knows none of these contact kinds.
 bool kindIsVer23Only(std::int32_t contactKind);

@@ -79,6 +79,37 @@ TEST(CrossReference, LadderUsesAndMarks)
     EXPECT_EQ(entryNamed(xref, "SmAQ4"), nullptr);
 }
 
+TEST(CrossReference, CoilTypesByName)
+{
+    // A plain coil is a "Coil"; the other types are named as the coil menu names them.
+    struct Case
+    {
+        CoilCell coil;
+        const char *en, *tr;
+    };
+    const Case cases[] = {
+        {coil(Kind::DQ, 1, 0), "line 1, coil, Coil", "satır 1, bobin, Bobin, seviye"},
+        {coil(Kind::Aux, 2, 1), "line 1, coil, Toggle, pulse", "satır 1, bobin, Evirme, tetik"},
+        {coil(Kind::DQ, 3, 5), "line 1, coil, RESET, pulse", "satır 1, bobin, RESET, tetik"},
+        {coil(Kind::Scr, 4, 0), "line 1, coil, Coil", "satır 1, bobin, Bobin, seviye"},
+        {coil(Kind::Scr, 4, 1), "line 1, coil, Timed - with Ris.Edge", "satır 1, bobin, Süre Ayarlı-Yük.Ken.ile"},
+        {coil(Kind::Tmr, 5, 0), "line 1, coil, START", "satır 1, bobin, Başlat - START"},
+        {coil(Kind::Cnt, 6, 2), "line 1, coil, Direction IN", "satır 1, bobin, Yön Girişi"},
+        {coil(Kind::SmAIn, 4, 0), "line 1, coil", "satır 1, bobin"}, // a machine input has no type
+        {coil(Kind::DQ, 7, 6), "line 1, coil", "satır 1, bobin"},    // a type a damaged file left
+    };
+    for (const Case &c : cases) {
+        auto w = checkfixture::newWork();
+        seriesLine(w->ladder, 1, {contact(Kind::DIn, 1)}, c.coil);
+        const auto xref = crossReference(*w);
+        const auto it = std::ranges::find_if(xref, [&](const XrefEntry &e) { return e.operand.kind == c.coil.kind; });
+        ASSERT_NE(it, xref.end()) << c.en;
+        ASSERT_EQ(it->uses.size(), 1u) << c.en;
+        EXPECT_EQ(xrefUseText(it->operand, it->uses[0], Language::English), c.en);
+        EXPECT_EQ(xrefUseText(it->operand, it->uses[0], Language::Turkish), c.tr);
+    }
+}
+
 TEST(CrossReference, ScreensMenusMachinesAndTables)
 {
     auto w = checkfixture::newWork();
