@@ -26,6 +26,9 @@ check_man_page() {
     commands=$("$px3" --help | sed -n '/^commands:/,/^$/p' | awk 'NR > 1 && NF {print $1}' | sort)
     entries=$(printf '%s\n' "$text" | sed -n '/^\.SH COMMANDS/,/^\.SH /p' | awk '/^\.TP/ {getline; print}' \
               | sed -n 's/^\\fB\([a-z-]*\)\\fR.*/\1/p' | sort)
+    # The page documents the whole tool; a build without the Qt front end has
+    # no `print` (it runs the print companion).
+    [ "$gui" = 1 ] || entries=$(grep -vx print <<<"$entries")
     [ -n "$commands" ] || fail "px3 --help lists no commands"
     [ "$commands" = "$entries" ] || fail "man page commands differ from px3 --help: $(diff <(echo "$commands") <(echo "$entries") | grep '^[<>]' | tr '\n' ' ')"
     for c in $commands; do
