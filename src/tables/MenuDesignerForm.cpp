@@ -32,22 +32,9 @@ const MenuPasswordRecord &passwordOf(const Work &w, int level)
     return w.menuPasswords[slotOf(level, MenuLevelCount)];
 }
 
-QStringList numbers(int count)
+ParameterColumn lineField(int level, Bilingual header, int width, MenuLineField f)
 {
-    QStringList items;
-    for (int i = 1; i <= count; ++i)
-        items << QString::number(i);
-    return items;
-}
-
-QString degreeSigns(const QString &typed)
-{
-    return utf8ToQString(withDegreeSigns(typed.toStdString()));
-}
-
-ParameterColumn lineField(int level, Bilingual header, int width, MenuLineField f, CellEditor editor)
-{
-    ParameterColumn c{.header = header, .width = width, .editor = editor};
+    ParameterColumn c{.header = header, .width = width};
     c.text = [level, f](const Work &w, int n, Language l) {
         return utf8ToQString(menuLineCellText(w, level, n, f, l));
     };
@@ -56,56 +43,12 @@ ParameterColumn lineField(int level, Bilingual header, int width, MenuLineField 
     return c;
 }
 
-ParameterColumn textLine(int level, Bilingual header, int which)
+ParameterColumn passwordField(int level, Bilingual header, int width, PasswordField f)
 {
-    ParameterColumn c = lineField(level, header, 135, which == 1 ? MenuLineField::Line1 : MenuLineField::Line2,
-                                  CellEditor::Text);
-    c.maxLength = int(LcdLineCapacity);
-    c.editText = [level, which](const Work &w, int n) {
-        const MenuLineRecord &l = linesOf(w, level)[slotOf(n, MenuLineCount)];
-        return utf8ToQString(cp1254ToUtf8(which == 1 ? l.Line1() : l.Line2()));
-    };
-    c.shownWhileTyping = degreeSigns;
-    c.commit = [level, which](Work &w, int n, const QVariant &entry) {
-        return enterMenuLine(linesOf(w, level)[slotOf(n, MenuLineCount)], which, entry.toString().toStdString());
-    };
-    return c;
-}
-
-ParameterColumn listLine(int level, Bilingual header, int width, MenuLineField f,
-                         std::function<QStringList(const Work &, int, Language)> items,
-                         std::function<int(const Work &, int)> current, std::function<EditResult(Work &, int, int)> choose)
-{
-    ParameterColumn c = lineField(level, header, width, f, CellEditor::List);
-    c.items = std::move(items);
-    c.current = std::move(current);
-    c.commit = [choose = std::move(choose)](Work &w, int n, const QVariant &entry) {
-        return choose(w, n, entry.toInt());
-    };
-    return c;
-}
-
-ParameterColumn passwordField(int level, Bilingual header, int width, PasswordField f, CellEditor editor)
-{
-    ParameterColumn c{.header = header, .width = width, .editor = editor};
+    ParameterColumn c{.header = header, .width = width};
     c.text = [level, f](const Work &w, int, Language l) { return utf8ToQString(passwordCellText(w, level, f, l)); };
     c.colour = [level, f](const Work &w, int) { return redWhen(passwordFieldRed(w, level, f)); };
     c.editable = [level, f](const Work &w, int) { return passwordFieldEditable(w, level, f); };
-    return c;
-}
-
-ParameterColumn passwordText(int level, Bilingual header, int which)
-{
-    ParameterColumn c = passwordField(level, header, 135, which == 1 ? PasswordField::Line1 : PasswordField::Line2,
-                                      CellEditor::Text);
-    c.maxLength = int(LcdLineCapacity);
-    c.editText = [level, which](const Work &w, int) {
-        const MenuPasswordRecord &p = passwordOf(w, level);
-        return utf8ToQString(cp1254ToUtf8(which == 1 ? p.Line1() : p.Line2()));
-    };
-    c.commit = [level, which](Work &w, int, const QVariant &entry) {
-        return enterPasswordLine(passwordOf(w, level), which, entry.toString().toStdString());
-    };
     return c;
 }
 
@@ -120,12 +63,16 @@ ParameterTableSpec MenuDesignerForm::levelPage(int level)
                             .index = level};
     ParameterColumn comment = commentColumn(lineAt, 280);
     comment.colour = [level](const Work &w, int n) { return redWhen(menuLineRed(w, level, n)); };
+    const auto lineText = [level, lineAt](Bilingual header, int line) {
+        return withLcdLineEditor(lineField(level, header, 135, line == 1 ? MenuLineField::Line1 : MenuLineField::Line2),
+                                 lineAt, line, enterMenuLine, true);
+    };
     page.setColumns<Column>({
-        {SeqNo, lineField(level, {"Seq.No", "Sıra No"}, 55, MenuLineField::SeqNo, CellEditor::None)},
-        {Line1, textLine(level, {"Line 1", "1.Satır"}, 1)},
-        {Line2, textLine(level, {"Line 2", "2.Satır"}, 2)},
-        {Parameter, listLine(
-                        level, {"Parameter", "Parametre"}, 92, MenuLineField::Parameter,
+        {SeqNo, lineField(level, {"Seq.No", "Sıra No"}, 55, MenuLineField::SeqNo)},
+        {Line1, lineText({"Line 1", "1.Satır"}, 1)},
+        {Line2, lineText({"Line 2", "2.Satır"}, 2)},
+        {Parameter, withListEditor(
+                        lineField(level, {"Parameter", "Parametre"}, 92, MenuLineField::Parameter),
                         [](const Work &, int, Language l) {
                             QStringList items;
                             for (const Bilingual &t : menuParameterTypes())
@@ -134,8 +81,8 @@ ParameterTableSpec MenuDesignerForm::levelPage(int level)
                         },
                         [lineAt](const Work &w, int n) { return lineAt(w, n).ParameterType(); },
                         [level](Work &w, int n, int i) { return chooseMenuParameterType(w, level, n, i); })},
-        {ParamNo, listLine(
-                      level, {"Param.No", "Param.No"}, 65, MenuLineField::ParameterNo,
+        {ParamNo, withListEditor(
+                      lineField(level, {"Param.No", "Param.No"}, 65, MenuLineField::ParameterNo),
                       [lineAt](const Work &w, int n, Language) {
                           const std::int32_t type = lineAt(w, n).ParameterType();
                           QStringList items;
@@ -145,15 +92,14 @@ ParameterTableSpec MenuDesignerForm::levelPage(int level)
                       },
                       [lineAt](const Work &w, int n) { return lineAt(w, n).ParameterNo() - 1; },
                       [level](Work &w, int n, int i) { return chooseMenuParameterNo(w, level, n, i + 1); })},
-        {Row, listLine(
-                  level, {"Row", "Satır"}, 25, MenuLineField::Row, [](const Work &, int, Language) { return numbers(2); },
-                  [lineAt](const Work &w, int n) { return lineAt(w, n).Row() - 1; },
-                  [level](Work &w, int n, int i) { return chooseMenuRow(w, level, n, i + 1); })},
-        {Col, listLine(
-                  level, {"Col.", "Kol."}, 25, MenuLineField::Column,
-                  [](const Work &, int, Language) { return numbers(LcdColumns); },
-                  [lineAt](const Work &w, int n) { return lineAt(w, n).Column() - 1; },
-                  [level](Work &w, int n, int i) { return chooseMenuColumn(w, level, n, i + 1); })},
+        {Row, withNumberListEditor(
+                  lineField(level, {"Row", "Satır"}, 25, MenuLineField::Row), fixedCount(2),
+                  [lineAt](const Work &w, int n) { return lineAt(w, n).Row(); },
+                  [level](Work &w, int n, int row) { return chooseMenuRow(w, level, n, row); })},
+        {Col, withNumberListEditor(
+                  lineField(level, {"Col.", "Kol."}, 25, MenuLineField::Column), fixedCount(LcdColumns),
+                  [lineAt](const Work &w, int n) { return lineAt(w, n).Column(); },
+                  [level](Work &w, int n, int column) { return chooseMenuColumn(w, level, n, column); })},
         {Comment, comment},
     });
     return page;
@@ -162,20 +108,26 @@ ParameterTableSpec MenuDesignerForm::levelPage(int level)
 ParameterTableSpec MenuDesignerForm::passwordTable(int level)
 {
     ParameterTableSpec table{.rowCount = 1, .gridName = QStringLiteral("PasswordStringGrid"), .index = level};
+    const auto passwordAt = [level](auto &w, int) -> auto & { return passwordOf(w, level); };
+    const auto passwordLine = [level, passwordAt](Bilingual header, int line) {
+        return withLcdLineEditor(
+            passwordField(level, header, 135, line == 1 ? PasswordField::Line1 : PasswordField::Line2), passwordAt,
+            line, enterPasswordLine, false);
+    };
     table.setColumns<PasswordColumn>({
         {PasswordColumn::Active, [level] {
-             ParameterColumn c = passwordField(level, {"Password Active", "Şifre Aktif"}, 85, PasswordField::Active,
-                                               CellEditor::Toggle);
+             ParameterColumn c = passwordField(level, {"Password Active", "Şifre Aktif"}, 85, PasswordField::Active);
+             c.editor = CellEditor::Toggle;
              c.commit = [level](Work &w, int, const QVariant &) {
                  return togglePasswordActive(passwordOf(w, level), level);
              };
              return c;
          }()},
-        {PasswordColumn::Line1, passwordText(level, {"Line 1", "1.Satır"}, 1)},
-        {PasswordColumn::Line2, passwordText(level, {"Line 2", "2.Satır"}, 2)},
+        {PasswordColumn::Line1, passwordLine({"Line 1", "1.Satır"}, 1)},
+        {PasswordColumn::Line2, passwordLine({"Line 2", "2.Satır"}, 2)},
         {PasswordColumn::Password, [level] {
-             ParameterColumn c = passwordField(level, {"Password", "Şifre"}, 55, PasswordField::Password,
-                                               CellEditor::Text);
+             ParameterColumn c = passwordField(level, {"Password", "Şifre"}, 55, PasswordField::Password);
+             c.editor = CellEditor::Text;
              // One more than the field: a fifth key pushes the first character out.
              c.maxLength = int(PasswordCapacity) + 1;
              c.shownWhileTyping = [](const QString &typed) {
@@ -188,24 +140,19 @@ ParameterTableSpec MenuDesignerForm::passwordTable(int level)
              };
              return c;
          }()},
-        {PasswordColumn::Row, [level] {
-             ParameterColumn c = passwordField(level, {"Row", "Satır"}, 25, PasswordField::Row, CellEditor::List);
-             c.items = [](const Work &, int, Language) { return numbers(2); };
-             c.current = [level](const Work &w, int) { return passwordOf(w, level).Row() - 1; };
-             c.commit = [level](Work &w, int, const QVariant &entry) {
-                 return choosePasswordRow(passwordOf(w, level), entry.toInt() + 1);
-             };
-             return c;
-         }()},
-        {PasswordColumn::Col, [level] {
-             ParameterColumn c = passwordField(level, {"Col.", "Kol."}, 25, PasswordField::Column, CellEditor::List);
-             c.items = [](const Work &, int, Language) { return numbers(LcdColumns); };
-             c.current = [level](const Work &w, int) { return passwordOf(w, level).Column() - 1; };
-             c.commit = [level](Work &w, int, const QVariant &entry) {
-                 return choosePasswordColumn(passwordOf(w, level), entry.toInt() + 1);
-             };
-             return c;
-         }()},
+        {PasswordColumn::Row, withNumberListEditor(
+                                  passwordField(level, {"Row", "Satır"}, 25, PasswordField::Row), fixedCount(2),
+                                  [passwordAt](const Work &w, int n) { return passwordAt(w, n).Row(); },
+                                  [passwordAt](Work &w, int n, int row) {
+                                      return choosePasswordRow(passwordAt(w, n), row);
+                                  })},
+        {PasswordColumn::Col, withNumberListEditor(
+                                  passwordField(level, {"Col.", "Kol."}, 25, PasswordField::Column),
+                                  fixedCount(LcdColumns),
+                                  [passwordAt](const Work &w, int n) { return passwordAt(w, n).Column(); },
+                                  [passwordAt](Work &w, int n, int column) {
+                                      return choosePasswordColumn(passwordAt(w, n), column);
+                                  })},
     });
     return table;
 }
@@ -280,7 +227,7 @@ MenuDesignerForm::MenuDesignerForm(const TableContext &context, QWidget *parent)
     m_commands->hide();
     m_targets = new QListWidget(this);
     m_targets->setObjectName(QStringLiteral("MoveLineListBox"));
-    m_targets->addItems(numbers(MenuLineCount));
+    m_targets->addItems(numberItems(MenuLineCount));
     m_targets->hide();
     connect(m_commands, &QListWidget::itemActivated, this,
             [this](QListWidgetItem *item) { commandChosen(m_commands->row(item)); });

@@ -72,17 +72,11 @@ ParameterTableSpec MenuSetForm::entriesTable()
         return [f](const Work &w, int n, Language l) { return utf8ToQString(setMenuEntryCellText(w, n, f, l)); };
     };
     ParameterTableSpec t{.rowCount = SetMenuEntryCount};
-    ParameterColumn no{.header = {"No", "No"}, .width = 35, .editor = CellEditor::List, .text = cell(SetMenuField::No)};
-    no.items = [](const Work &, int, Language) {
-        QStringList items;
-        for (int i = 1; i <= SetMenuEntryCount; ++i)
-            items << QString::number(i);
-        return items;
-    };
-    no.current = [](const Work &, int n) { return n - 1; };
-    no.commit = [](Work &w, int n, const QVariant &entry) {
-        return moveSetMenuEntry(w.setMenuEntries, n, entry.toInt() + 1);
-    };
+    // Choosing another number moves the entry there.
+    const ParameterColumn no = withNumberListEditor(
+        {.header = {"No", "No"}, .width = 35, .text = cell(SetMenuField::No)}, fixedCount(SetMenuEntryCount),
+        [](const Work &, int n) { return n; },
+        [](Work &w, int n, int to) { return moveSetMenuEntry(w.setMenuEntries, n, to); });
     ParameterColumn level{.header = {"Level", "Seviye"}, .width = 40, .editor = CellEditor::List,
                           .text = cell(SetMenuField::Level)};
     level.items = [](const Work &, int, Language) { return QStringList{QStringLiteral("1"), QStringLiteral("2")}; };

@@ -1,5 +1,6 @@
 #include "ParameterTable.h"
 
+#include "model/ScreenRules.h"
 #include "storage/Document.h"
 
 #include <QBrush>
@@ -94,12 +95,7 @@ ParameterColumn numberListColumn(Bilingual header, int width, RowCount count,
         .width = width,
         .editor = CellEditor::List,
         .text = [get](const Work &w, int n, Language) { return QString::number(get(w, n)); },
-        .items = [count](const Work &w, int n, Language) {
-            QStringList items;
-            for (int i = 1, c = count(w, n); i <= c; ++i)
-                items << QString::number(i);
-            return items;
-        },
+        .items = [count](const Work &w, int n, Language) { return numberItems(count(w, n)); },
         .current = [get, count](const Work &w, int n) {
             const std::int32_t number = get(w, n);
             return number >= 1 && number <= count(w, n) ? int(number) - 1 : -1;
@@ -108,6 +104,45 @@ ParameterColumn numberListColumn(Bilingual header, int width, RowCount count,
             return choose(w, n, entry.toInt() + 1);
         },
     };
+}
+
+QStringList numberItems(int count)
+{
+    QStringList items;
+    for (int i = 1; i <= count; ++i)
+        items << QString::number(i);
+    return items;
+}
+
+QString typedWithDegreeSigns(const QString &typed)
+{
+    return utf8ToQString(withDegreeSigns(typed.toStdString()));
+}
+
+ParameterColumn withListEditor(ParameterColumn base, std::function<QStringList(const Work &, int n, Language)> items,
+                               std::function<int(const Work &, int n)> current,
+                               std::function<EditResult(Work &, int n, int index)> choose)
+{
+    base.editor = CellEditor::List;
+    base.items = std::move(items);
+    base.current = std::move(current);
+    base.commit = [choose = std::move(choose)](Work &w, int n, const QVariant &entry) {
+        return choose(w, n, entry.toInt());
+    };
+    return base;
+}
+
+ParameterColumn withNumberListEditor(ParameterColumn base, RowCount count,
+                                     std::function<std::int32_t(const Work &, int n)> get,
+                                     std::function<EditResult(Work &, int n, int number)> choose)
+{
+    base.editor = CellEditor::List;
+    base.items = [count](const Work &w, int n, Language) { return numberItems(count(w, n)); };
+    base.current = [get = std::move(get)](const Work &w, int n) { return int(get(w, n)) - 1; };
+    base.commit = [choose = std::move(choose)](Work &w, int n, const QVariant &entry) {
+        return choose(w, n, entry.toInt() + 1);
+    };
+    return base;
 }
 
 ParameterTableModel::ParameterTableModel(const TableContext &context, ParameterTableSpec table, QObject *parent)

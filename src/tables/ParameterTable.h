@@ -222,6 +222,45 @@ inline RowCount fixedCount(int count)
     return [count](const Work &, int) { return count; };
 }
 
+// "1".."count": the choices of a list of numbers.
+QStringList numberItems(int count);
+
+// ---- Editors for a column whose cell the core already shows: `base` holds
+// ---- the header, width, text, colour and editable; these add how it edits.
+
+// A list of choices; `choose` stores the chosen index.
+ParameterColumn withListEditor(ParameterColumn base, std::function<QStringList(const Work &, int n, Language)> items,
+                               std::function<int(const Work &, int n)> current,
+                               std::function<EditResult(Work &, int n, int index)> choose);
+// A list of the numbers 1..count; `get` reads the stored number, `choose`
+// stores the chosen one.
+ParameterColumn withNumberListEditor(ParameterColumn base, RowCount count,
+                                     std::function<std::int32_t(const Work &, int n)> get,
+                                     std::function<EditResult(Work &, int n, int number)> choose);
+
+// What an LCD line box shows for a typed text: '"' as '°'.
+QString typedWithDegreeSigns(const QString &typed);
+
+// Line 1 or 2 of an LCD text held by record at(work, n): a box of one LCD
+// line that opens with the stored line; enter(record, line, typed) stores
+// it. With degreeSigns the box shows a typed '"' as the '°' it is stored as.
+template <typename At, typename Enter>
+ParameterColumn withLcdLineEditor(ParameterColumn base, At at, int line, Enter enter, bool degreeSigns)
+{
+    base.editor = CellEditor::Text;
+    base.maxLength = int(LcdLineCapacity);
+    base.editText = [at, line](const Work &w, int n) {
+        const auto &r = at(w, n);
+        return utf8ToQString(cp1254ToUtf8(line == 1 ? r.Line1() : r.Line2()));
+    };
+    if (degreeSigns)
+        base.shownWhileTyping = typedWithDegreeSigns;
+    base.commit = [at, line, enter](Work &w, int n, const QVariant &entry) {
+        return enter(at(w, n), line, entry.toString().toStdString());
+    };
+    return base;
+}
+
 template <typename At> ParameterColumn ladderCommentColumn(At at, int width = 110)
 {
     return {

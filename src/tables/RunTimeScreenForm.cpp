@@ -36,55 +36,12 @@ Bilingual screenTab(int s)
     return {n, n};
 }
 
-QStringList numbers(int count)
+ParameterColumn field(int s, Bilingual header, int width, SubScreenField f)
 {
-    QStringList items;
-    for (int i = 1; i <= count; ++i)
-        items << QString::number(i);
-    return items;
-}
-
-QString degreeSigns(const QString &typed)
-{
-    return utf8ToQString(withDegreeSigns(typed.toStdString()));
-}
-
-ParameterColumn field(int s, Bilingual header, int width, SubScreenField f, CellEditor editor)
-{
-    ParameterColumn c{.header = header, .width = width, .editor = editor};
+    ParameterColumn c{.header = header, .width = width};
     c.text = [s, f](const Work &w, int n, Language l) { return utf8ToQString(subScreenCellText(w, s, n, f, l)); };
     c.colour = [s, f](const Work &w, int n) { return redWhen(subScreenFieldRed(w, s, n, f)); };
     c.editable = [s, f](const Work &w, int n) { return subScreenFieldEditable(w, s, n, f); };
-    return c;
-}
-
-ParameterColumn lineColumn(int s, Bilingual header, int line)
-{
-    ParameterColumn c = field(s, header, 135, line == 1 ? SubScreenField::Line1 : SubScreenField::Line2,
-                              CellEditor::Text);
-    c.maxLength = int(LcdLineCapacity);
-    c.editText = [s, line](const Work &w, int n) {
-        const SubScreenRecord &r = screenAt(w, s)[slotOf(n, SubScreenCount)];
-        return utf8ToQString(cp1254ToUtf8(line == 1 ? r.Line1() : r.Line2()));
-    };
-    c.shownWhileTyping = degreeSigns;
-    c.commit = [s, line](Work &w, int n, const QVariant &entry) {
-        return enterScreenLine(screenAt(w, s)[slotOf(n, SubScreenCount)], line, entry.toString().toStdString());
-    };
-    return c;
-}
-
-ParameterColumn listColumn(int s, Bilingual header, int width, SubScreenField f,
-                           std::function<QStringList(const Work &, int, Language)> items,
-                           std::function<int(const Work &, int)> current,
-                           std::function<EditResult(Work &, int, int)> choose)
-{
-    ParameterColumn c = field(s, header, width, f, CellEditor::List);
-    c.items = std::move(items);
-    c.current = std::move(current);
-    c.commit = [choose = std::move(choose)](Work &w, int n, const QVariant &entry) {
-        return choose(w, n, entry.toInt());
-    };
     return c;
 }
 
@@ -98,19 +55,24 @@ ParameterTableSpec RunTimeScreenForm::screenPage(int s)
                             .tabMessage = s == 0 ? 89 : -1,
                             .gridName = QStringLiteral("RunTimeScreenStringGrid"),
                             .index = s};
+    const auto lineText = [s, subAt](Bilingual header, int line) {
+        return withLcdLineEditor(field(s, header, 135, line == 1 ? SubScreenField::Line1 : SubScreenField::Line2),
+                                 subAt, line, enterScreenLine, true);
+    };
     page.setColumns<Column>({
         {SubScrNo, ParameterColumn{.header = {"SubScr.No", "Alt Ekr.No"},
                                    .width = 57,
                                    .text = [](const Work &, int n, Language) { return QString::number(n); }}},
         {Active, [s] {
-             ParameterColumn c = field(s, {"Active", "Aktif"}, 35, SubScreenField::Active, CellEditor::Toggle);
+             ParameterColumn c = field(s, {"Active", "Aktif"}, 35, SubScreenField::Active);
+             c.editor = CellEditor::Toggle;
              c.commit = [s](Work &w, int n, const QVariant &) { return toggleSubScreenActive(screenAt(w, s), n); };
              return c;
          }()},
-        {Line1, lineColumn(s, {"Line 1", "1.Satır"}, 1)},
-        {Line2, lineColumn(s, {"Line 2", "2.Satır"}, 2)},
-        {Parameter, listColumn(
-                        s, {"Parameter", "Parametre"}, 106, SubScreenField::Parameter,
+        {Line1, lineText({"Line 1", "1.Satır"}, 1)},
+        {Line2, lineText({"Line 2", "2.Satır"}, 2)},
+        {Parameter, withListEditor(
+                        field(s, {"Parameter", "Parametre"}, 106, SubScreenField::Parameter),
                         [](const Work &, int, Language l) {
                             QStringList items;
                             for (const Bilingual &t : screenParameterTypes())
@@ -119,24 +81,22 @@ ParameterTableSpec RunTimeScreenForm::screenPage(int s)
                         },
                         [subAt](const Work &w, int n) { return subAt(w, n).ParameterType(); },
                         [s](Work &w, int n, int i) { return chooseScreenParameterType(w, s, n, i); })},
-        {ParamNo, listColumn(
-                      s, {"Param.No", "Param.No"}, 55, SubScreenField::ParameterNo,
-                      [subAt](const Work &w, int n, Language) {
-                          return numbers(screenParameterNumberCount(subAt(w, n).ParameterType()));
-                      },
-                      [subAt](const Work &w, int n) { return subAt(w, n).ParameterNo() - 1; },
-                      [s](Work &w, int n, int i) { return chooseScreenParameterNo(w, s, n, i + 1); })},
-        {Row, listColumn(
-                  s, {"Row", "Satır"}, 25, SubScreenField::Row, [](const Work &, int, Language) { return numbers(2); },
-                  [subAt](const Work &w, int n) { return subAt(w, n).Row() - 1; },
-                  [s](Work &w, int n, int i) { return chooseScreenRow(w, s, n, i + 1); })},
-        {Col, listColumn(
-                  s, {"Col.", "Kol."}, 25, SubScreenField::Column,
-                  [](const Work &, int, Language) { return numbers(LcdColumns); },
-                  [subAt](const Work &w, int n) { return subAt(w, n).Column() - 1; },
-                  [s](Work &w, int n, int i) { return chooseScreenColumn(w, s, n, i + 1); })},
+        {ParamNo, withNumberListEditor(
+                      field(s, {"Param.No", "Param.No"}, 55, SubScreenField::ParameterNo),
+                      [subAt](const Work &w, int n) { return screenParameterNumberCount(subAt(w, n).ParameterType()); },
+                      [subAt](const Work &w, int n) { return subAt(w, n).ParameterNo(); },
+                      [s](Work &w, int n, int number) { return chooseScreenParameterNo(w, s, n, number); })},
+        {Row, withNumberListEditor(
+                  field(s, {"Row", "Satır"}, 25, SubScreenField::Row), fixedCount(2),
+                  [subAt](const Work &w, int n) { return subAt(w, n).Row(); },
+                  [s](Work &w, int n, int row) { return chooseScreenRow(w, s, n, row); })},
+        {Col, withNumberListEditor(
+                  field(s, {"Col.", "Kol."}, 25, SubScreenField::Column), fixedCount(LcdColumns),
+                  [subAt](const Work &w, int n) { return subAt(w, n).Column(); },
+                  [s](Work &w, int n, int column) { return chooseScreenColumn(w, s, n, column); })},
         {Duration, [s, subAt] {
-             ParameterColumn c = field(s, {"Duration", "Süre"}, 45, SubScreenField::Duration, CellEditor::Masked);
+             ParameterColumn c = field(s, {"Duration", "Süre"}, 45, SubScreenField::Duration);
+             c.editor = CellEditor::Masked;
              c.mask = [](const Work &, int) { return std::string(ScreenDurationMask); };
              c.editText = [subAt](const Work &w, int n) {
                  return utf8ToQString(maskedEditText(ScreenDurationMask, subAt(w, n).Duration()));
@@ -146,8 +106,8 @@ ParameterTableSpec RunTimeScreenForm::screenPage(int s)
              };
              return c;
          }()},
-        {BackLight, listColumn(
-                        s, {"B/Light", "Işık"}, 44, SubScreenField::BackLight,
+        {BackLight, withListEditor(
+                        field(s, {"B/Light", "Işık"}, 44, SubScreenField::BackLight),
                         [](const Work &, int, Language l) {
                             QStringList items;
                             for (int i = 0; i < BackLightCount; ++i)
