@@ -35,6 +35,31 @@ EditMessage rangeMessage(std::int32_t lowest, std::int32_t highest)
     return {147, MsgError, std::to_string(lowest) + "..." + std::to_string(highest), 148};
 }
 
+// Operand A or B of either kind of comparator: its type and number.
+template<typename Record>
+std::int32_t operandType(const Record &r, ComparatorSide side)
+{
+    return side == ComparatorSide::A ? r.ParameterA() : r.ParameterB();
+}
+
+template<typename Record>
+std::int32_t operandNumber(const Record &r, ComparatorSide side)
+{
+    return side == ComparatorSide::A ? r.ParamANo() : r.ParamBNo();
+}
+
+template<typename Record>
+void setOperand(Record &r, ComparatorSide side, std::int32_t type, std::int32_t number)
+{
+    if (side == ComparatorSide::A) {
+        r.setParameterA(type);
+        r.setParamANo(number);
+    } else {
+        r.setParameterB(type);
+        r.setParamBNo(number);
+    }
+}
+
 constexpr PresetLimits AnalogPresetLimits{-999, 1000, 69, 173, 174, 72, 73};
 constexpr PresetLimits HysteresisLimits{1, 250, 69, 177, 178, 179, 180};
 
@@ -67,12 +92,12 @@ std::string comparatorOperatorName(std::int32_t op)
 
 std::int32_t counterComparatorType(const CounterComparatorRecord &r, ComparatorSide side)
 {
-    return side == ComparatorSide::A ? r.ParameterA() : r.ParameterB();
+    return operandType(r, side);
 }
 
 std::int32_t counterComparatorNumber(const CounterComparatorRecord &r, ComparatorSide side)
 {
-    return side == ComparatorSide::A ? r.ParamANo() : r.ParamBNo();
+    return operandNumber(r, side);
 }
 
 std::string counterComparatorCondition(const CounterComparatorRecord &r, int n, Language lang)
@@ -94,13 +119,7 @@ EditResult chooseCounterComparatorType(CounterComparatorRecord &r, ComparatorSid
         return EditResult::ignored();
     if (type == counterComparatorType(r, side))
         return EditResult::ignored();
-    if (side == ComparatorSide::A) {
-        r.setParameterA(type);
-        r.setParamANo(1);
-    } else {
-        r.setParameterB(type);
-        r.setParamBNo(1);
-    }
+    setOperand(r, side, type, 1);
     return EditResult::done();
 }
 
@@ -108,10 +127,7 @@ EditResult chooseCounterComparatorNumber(CounterComparatorRecord &r, ComparatorS
 {
     if (number < 1 || number > 32)
         return EditResult::ignored();
-    if (side == ComparatorSide::A)
-        r.setParamANo(number);
-    else
-        r.setParamBNo(number);
+    setOperand(r, side, operandType(r, side), number);
     return EditResult::done();
 }
 
@@ -138,12 +154,9 @@ EditResult enterCounterComparatorOffsetText(CounterComparatorRecord &r, std::str
 
 EditResult enterCounterComparatorPreset(CounterComparatorRecord &r, PresetField f, std::int32_t value)
 {
-    PresetValues p{r.Preset(), r.MinSet(), r.MaxSet()};
-    EditResult result = enterPresetValue(p, f, value, CounterPresetLimits);
-    r.setPreset(p.value);
-    r.setMinSet(p.minSet);
-    r.setMaxSet(p.maxSet);
-    return result;
+    using R = CounterComparatorRecord;
+    static_assert(R::MinSetOffset == R::PresetOffset + 4 && R::MaxSetOffset == R::PresetOffset + 8);
+    return enterStoredPreset(r, R::PresetOffset, f, value, CounterPresetLimits);
 }
 
 EditResult enterCounterComparatorPresetText(CounterComparatorRecord &r, PresetField f, std::string_view editText)
@@ -206,12 +219,12 @@ bool isHysteresisOperator(std::int32_t op)
 
 std::int32_t analogComparatorType(const AnalogComparatorRecord &r, ComparatorSide side)
 {
-    return side == ComparatorSide::A ? r.ParameterA() : r.ParameterB();
+    return operandType(r, side);
 }
 
 std::int32_t analogComparatorNumber(const AnalogComparatorRecord &r, ComparatorSide side)
 {
-    return side == ComparatorSide::A ? r.ParamANo() : r.ParamBNo();
+    return operandNumber(r, side);
 }
 
 std::string hysteresisNumberText(const AnalogComparatorRecord &r)
@@ -247,13 +260,7 @@ EditResult chooseAnalogComparatorType(AnalogComparatorRecord &r, ComparatorSide 
 {
     if (analogComparatorNumberCount(type) == 0 || type == analogComparatorType(r, side))
         return EditResult::ignored();
-    if (side == ComparatorSide::A) {
-        r.setParameterA(type);
-        r.setParamANo(1);
-    } else {
-        r.setParameterB(type);
-        r.setParamBNo(1);
-    }
+    setOperand(r, side, type, 1);
     return EditResult::done();
 }
 
@@ -261,10 +268,7 @@ EditResult chooseAnalogComparatorNumber(AnalogComparatorRecord &r, ComparatorSid
 {
     if (number < 1 || number > analogComparatorNumberCount(analogComparatorType(r, side)))
         return EditResult::ignored();
-    if (side == ComparatorSide::A)
-        r.setParamANo(number);
-    else
-        r.setParamBNo(number);
+    setOperand(r, side, operandType(r, side), number);
     return EditResult::done();
 }
 
@@ -302,12 +306,9 @@ EditResult enterComparatorFilterText(AnalogComparatorRecord &r, bool on, std::st
 
 EditResult enterAnalogPreset(AnalogComparatorRecord &r, PresetField f, std::int32_t value)
 {
-    PresetValues p{r.Preset(), r.PresetMinSet(), r.PresetMaxSet()};
-    EditResult result = enterPresetValue(p, f, value, AnalogPresetLimits);
-    r.setPreset(p.value);
-    r.setPresetMinSet(p.minSet);
-    r.setPresetMaxSet(p.maxSet);
-    return result;
+    using R = AnalogComparatorRecord;
+    static_assert(R::PresetMinSetOffset == R::PresetOffset + 4 && R::PresetMaxSetOffset == R::PresetOffset + 8);
+    return enterStoredPreset(r, R::PresetOffset, f, value, AnalogPresetLimits);
 }
 
 EditResult enterAnalogPresetText(AnalogComparatorRecord &r, PresetField f, std::string_view editText)
@@ -317,12 +318,10 @@ EditResult enterAnalogPresetText(AnalogComparatorRecord &r, PresetField f, std::
 
 EditResult enterHysteresis(AnalogComparatorRecord &r, PresetField f, std::int32_t value)
 {
-    PresetValues p{r.Hysteresis(), r.HysteresisMinSet(), r.HysteresisMaxSet()};
-    EditResult result = enterPresetValue(p, f, value, HysteresisLimits);
-    r.setHysteresis(p.value);
-    r.setHysteresisMinSet(p.minSet);
-    r.setHysteresisMaxSet(p.maxSet);
-    return result;
+    using R = AnalogComparatorRecord;
+    static_assert(R::HysteresisMinSetOffset == R::HysteresisOffset + 4
+                  && R::HysteresisMaxSetOffset == R::HysteresisOffset + 8);
+    return enterStoredPreset(r, R::HysteresisOffset, f, value, HysteresisLimits);
 }
 
 EditResult enterHysteresisText(AnalogComparatorRecord &r, PresetField f, std::string_view editText)

@@ -33,33 +33,43 @@ enum AnCmpParameter : std::int32_t { AnCmpPTC = 0, AnCmpAnIn = 1, AnCmpPrst = 2 
 inline constexpr int ComparatorParameterCount = 3;
 inline constexpr int PtcCount = 2;
 
-struct CounterComparatorRecord : NotedRecord<156, 36, 40, 61>
+// What both kinds of comparator record keep alike: operand A (a type and
+// its number) at byte 0, the operator and operand B where the record places
+// them, then the ladder comment fields.
+template<std::size_t N, std::uint32_t OperatorAt, std::uint32_t ParameterBAt, std::uint32_t ShownAt,
+         std::uint32_t LadderCommentAt, std::uint32_t CommentAt>
+struct ComparatorRecord : NotedRecord<N, ShownAt, LadderCommentAt, CommentAt>
+{
+    static constexpr std::uint32_t ParameterAOffset = 0;
+    static constexpr std::uint32_t ParamANoOffset = 4;
+    static constexpr std::uint32_t OperatorOffset = OperatorAt;
+    static constexpr std::uint32_t ParameterBOffset = ParameterBAt;
+    static constexpr std::uint32_t ParamBNoOffset = ParameterBAt + 4;
+
+    std::int32_t ParameterA() const { return this->i32(ParameterAOffset); }
+    void setParameterA(std::int32_t v) { this->setI32(ParameterAOffset, v); }
+    std::int32_t ParamANo() const { return this->i32(ParamANoOffset); }
+    void setParamANo(std::int32_t v) { this->setI32(ParamANoOffset, v); }
+    std::int32_t Operator() const { return this->i32(OperatorOffset); } // CompareOperator
+    void setOperator(std::int32_t v) { this->setI32(OperatorOffset, v); }
+    std::int32_t ParameterB() const { return this->i32(ParameterBOffset); }
+    void setParameterB(std::int32_t v) { this->setI32(ParameterBOffset, v); }
+    std::int32_t ParamBNo() const { return this->i32(ParamBNoOffset); }
+    void setParamBNo(std::int32_t v) { this->setI32(ParamBNoOffset, v); }
+};
+
+struct CounterComparatorRecord : ComparatorRecord<156, 12, 16, 36, 40, 61>
 {
     enum : std::uint32_t {
-        ParameterAOffset = 0,
-        ParamANoOffset = 4,
         OffsetOffset = 8,
-        OperatorOffset = 12,
-        ParameterBOffset = 16,
-        ParamBNoOffset = 20,
         PresetOffset = 24,
         MinSetOffset = 28,
         MaxSetOffset = 32,
         PresetCommentOffset = 107,
     };
 
-    std::int32_t ParameterA() const { return i32(ParameterAOffset); }
-    void setParameterA(std::int32_t v) { setI32(ParameterAOffset, v); }
-    std::int32_t ParamANo() const { return i32(ParamANoOffset); }
-    void setParamANo(std::int32_t v) { setI32(ParamANoOffset, v); }
     std::int32_t Offset() const { return i32(OffsetOffset); }
     void setOffset(std::int32_t v) { setI32(OffsetOffset, v); }
-    std::int32_t Operator() const { return i32(OperatorOffset); } // CompareOperator
-    void setOperator(std::int32_t v) { setI32(OperatorOffset, v); }
-    std::int32_t ParameterB() const { return i32(ParameterBOffset); }
-    void setParameterB(std::int32_t v) { setI32(ParameterBOffset, v); }
-    std::int32_t ParamBNo() const { return i32(ParamBNoOffset); }
-    void setParamBNo(std::int32_t v) { setI32(ParamBNoOffset, v); }
     std::int32_t Preset() const { return i32(PresetOffset); }
     void setPreset(std::int32_t v) { setI32(PresetOffset, v); }
     std::int32_t MinSet() const { return i32(MinSetOffset); }
@@ -73,14 +83,9 @@ struct CounterComparatorRecord : NotedRecord<156, 36, 40, 61>
 };
 static_assert(sizeof(CounterComparatorRecord) == 156 && alignof(CounterComparatorRecord) == 1);
 
-struct AnalogComparatorRecord : NotedRecord<232, 32, 36, 57>
+struct AnalogComparatorRecord : ComparatorRecord<232, 8, 12, 32, 36, 57>
 {
     enum : std::uint32_t {
-        ParameterAOffset = 0,
-        ParamANoOffset = 4,
-        OperatorOffset = 8,
-        ParameterBOffset = 12,
-        ParamBNoOffset = 16,
         AnCmpHysNoOffset = 20,
         FtONOffset = 24,
         FtOFFOffset = 28,
@@ -96,16 +101,6 @@ struct AnalogComparatorRecord : NotedRecord<232, 32, 36, 57>
         HysteresisCommentOffset = 184,
     };
 
-    std::int32_t ParameterA() const { return i32(ParameterAOffset); }
-    void setParameterA(std::int32_t v) { setI32(ParameterAOffset, v); }
-    std::int32_t ParamANo() const { return i32(ParamANoOffset); }
-    void setParamANo(std::int32_t v) { setI32(ParamANoOffset, v); }
-    std::int32_t Operator() const { return i32(OperatorOffset); } // CompareOperator
-    void setOperator(std::int32_t v) { setI32(OperatorOffset, v); }
-    std::int32_t ParameterB() const { return i32(ParameterBOffset); }
-    void setParameterB(std::int32_t v) { setI32(ParameterBOffset, v); }
-    std::int32_t ParamBNo() const { return i32(ParamBNoOffset); }
-    void setParamBNo(std::int32_t v) { setI32(ParamBNoOffset, v); }
     std::int32_t AnCmpHysNo() const { return i32(AnCmpHysNoOffset); }
     void setAnCmpHysNo(std::int32_t v) { setI32(AnCmpHysNoOffset, v); }
     std::int32_t FtON() const { return i32(FtONOffset); } // tenths of a second

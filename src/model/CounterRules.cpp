@@ -75,12 +75,9 @@ EditResult enterCounterValue(CounterRecord &c, CounterField f, std::int32_t v)
         field = PresetField::MaxSet;
     else if (f != CounterField::Preset)
         return EditResult::ignored();
-    PresetValues p{c.Preset(), c.MinSet(), c.MaxSet()};
-    EditResult result = enterPresetValue(p, field, v, CounterPresetLimits);
-    c.setPreset(p.value);
-    c.setMinSet(p.minSet);
-    c.setMaxSet(p.maxSet);
-    return result;
+    static_assert(CounterRecord::MinSetOffset == CounterRecord::PresetOffset + 4
+                  && CounterRecord::MaxSetOffset == CounterRecord::PresetOffset + 8);
+    return enterStoredPreset(c, CounterRecord::PresetOffset, field, v, CounterPresetLimits);
 }
 
 EditResult enterCounterValueText(CounterRecord &c, CounterField f, std::string_view editText)

@@ -81,6 +81,18 @@ struct PresetLimits
 // refused; a new limit that leaves the value outside pulls it in with a
 // warning.
 EditResult enterPresetValue(PresetValues &p, PresetField f, std::int32_t v, const PresetLimits &limits);
+// The same on a record that stores the value, Min.SET and Max.SET as three
+// int32 one after the other from byte `at`.
+template<std::size_t N>
+EditResult enterStoredPreset(RawRecord<N> &r, std::size_t at, PresetField f, std::int32_t v, const PresetLimits &limits)
+{
+    PresetValues p{r.i32(at), r.i32(at + 4), r.i32(at + 8)};
+    EditResult result = enterPresetValue(p, f, v, limits);
+    r.setI32(at, p.value);
+    r.setI32(at + 4, p.minSet);
+    r.setI32(at + 8, p.maxSet);
+    return result;
+}
 
 // The integer a masked editor's text holds, read with its edit mask (for
 // example "!99:99;0;0"): the digits in order, separators skipped, a blank
