@@ -120,6 +120,27 @@ struct OperandNotes
     void reset() { *this = OperandNotes{}; }
 };
 
+// Row n of a machine's input or output notes seen as a record, so the ladder
+// comment rules of every operand table apply to it.
+template<typename Notes>
+struct NoteRow
+{
+    Notes &notes;
+    int n;
+
+    std::int32_t LadderCommentShown() const { return notes.LadderCommentShown(n); }
+    void setLadderCommentShown(std::int32_t v) const { notes.setLadderCommentShown(n, v); }
+    std::string LadderComment() const { return notes.LadderComment(n); }
+    void setLadderComment(std::string_view cp1254) const { notes.setLadderComment(n, cp1254); }
+    std::string Comment() const { return notes.Comment(n); }
+    void setComment(std::string_view cp1254) const { notes.setComment(n, cp1254); }
+};
+template<typename Notes>
+NoteRow<Notes> noteRow(Notes &notes, int n)
+{
+    return {notes, n};
+}
+
 struct MachineNotes
 {
     OperandNotes<MachineInputCount> inputs;

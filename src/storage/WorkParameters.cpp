@@ -348,6 +348,26 @@ void addComparators(std::vector<Setter> &s)
     s.push_back(commentText(i, ai));
 }
 
+// A machine's input or output notes: three tables of one field each, a row
+// seen through the note row the state machine window edits.
+void addMachineNotes(std::vector<Setter> &s)
+{
+    const auto add = [&s](std::string_view shown, std::string_view ladderComment, std::string_view comment,
+                          auto at) {
+        s.push_back(lcToggle(shown, at));
+        s.push_back(ladderCommentText(ladderComment, at));
+        s.push_back(commentText(comment, at));
+    };
+    add("stateMachineAInputsShown", "stateMachineAInputsLadderComment", "stateMachineAInputsComment",
+        [](auto &w, Index x) { return noteRow(w.stateMachines.inputs(MachineA), x.first + 1); });
+    add("stateMachineAOutputsShown", "stateMachineAOutputsLadderComment", "stateMachineAOutputsComment",
+        [](auto &w, Index x) { return noteRow(w.stateMachines.outputs(MachineA), x.first + 1); });
+    add("stateMachineBInputsShown", "stateMachineBInputsLadderComment", "stateMachineBInputsComment",
+        [](auto &w, Index x) { return noteRow(w.stateMachines.inputs(MachineB), x.first + 1); });
+    add("stateMachineBOutputsShown", "stateMachineBOutputsLadderComment", "stateMachineBOutputsComment",
+        [](auto &w, Index x) { return noteRow(w.stateMachines.outputs(MachineB), x.first + 1); });
+}
+
 void addStateMachines(std::vector<Setter> &s)
 {
     for (const int m : {MachineA, MachineB}) {
@@ -599,6 +619,7 @@ const std::vector<Setter> &setters()
         addIoTables(s);
         addComparators(s);
         addStateMachines(s);
+        addMachineNotes(s);
         addScreensAndMenus(s);
         addWeeklyAlarms(s);
         addYearlyAlarms(s);

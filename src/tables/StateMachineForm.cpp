@@ -21,25 +21,6 @@ constexpr std::array<Bilingual, 2> RetentiveTitles = {{
 constexpr std::array<std::string_view, MachineOutputCount> OutputHeaders = {
     "Q1", "Q2", "Q3", "Q4", "Q5", "Q6", "Q7", "Q8", "Q9", "Q10", "Q11", "Q12", "Q13", "Q14", "Q15", "Q16"};
 
-// One row of a machine's input or output notes, which the work keeps as
-// parallel arrays, seen as a record for the shared note columns.
-template <typename Notes> struct NoteRow
-{
-    Notes &notes;
-    int n;
-
-    std::int32_t LadderCommentShown() const { return notes.LadderCommentShown(n); }
-    void setLadderCommentShown(std::int32_t v) const { notes.setLadderCommentShown(n, v); }
-    std::string LadderComment() const { return notes.LadderComment(n); }
-    void setLadderComment(std::string_view cp1254) const { notes.setLadderComment(n, cp1254); }
-    std::string Comment() const { return notes.Comment(n); }
-    void setComment(std::string_view cp1254) const { notes.setComment(n, cp1254); }
-};
-template <typename Notes> NoteRow<Notes> noteRow(Notes &notes, int n)
-{
-    return {notes, n};
-}
-
 auto stateAt(int machine)
 {
     return [machine](auto &w, int n) -> auto & { return w.stateMachines.state(machine, n); };

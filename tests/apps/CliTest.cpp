@@ -370,6 +370,8 @@ TEST_F(Cli, SetAppliesAllOrNothingWithTheWindowsMessages)
         // A weekly time opens only once its ON is enabled; a year past 2099 is not in the list.
         {{"set", "w.ldr", "weeklyAlarms[0][0].onTime=08:00"}, 1, "cannot be changed here"},
         {{"set", "w.ldr", "yearlyAlarms[0][0].onYear=92"}, 2, "takes 0..91, not '92'"},
+        // LC turns on only while there is a ladder comment to show.
+        {{"set", "w.ldr", "stateMachineAInputsShown[0].ladderCommentShown=1"}, 1, "cannot be changed here"},
         {{"set", "w.ldr"}, 2, "missing argument"},
         {{"get", "w.ldr", "timers[0].nope"}, 2, "has no field 'nope'"},
     };
@@ -404,4 +406,12 @@ TEST_F(Cli, SetAppliesAllOrNothingWithTheWindowsMessages)
     EXPECT_EQ(back.yearlyAlarms[1][0].OnDay(), 29);
     EXPECT_EQ(back.yearlyAlarms[1][0].OnMonth(), 2);
     EXPECT_EQ(back.yearlyAlarms[1][0].OnYear(), 16);
+
+    // A machine's note: a ladder comment entered shows on the diagram, as in the window.
+    r = px3({"set", "w.ldr", "stateMachineBOutputsLadderComment[4].ladderComment=Vana aç",
+             "stateMachineBOutputsComment[4].comment=Ana vana"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(px3({"get", "w.ldr", "stateMachineBOutputsShown[4].ladderCommentShown"}).out, "1\n");
+    EXPECT_EQ(px3({"get", "w.ldr", "stateMachineBOutputsLadderComment[4].ladderComment"}).out, "Vana aç\n");
+    EXPECT_EQ(px3({"get", "w.ldr", "stateMachineBOutputsComment[4].comment"}).out, "Ana vana\n");
 }

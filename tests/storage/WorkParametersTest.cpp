@@ -2,6 +2,7 @@
 // values read as the windows show them, and set through the windows' rules
 // with their refusals, clamping warnings and message numbers.
 
+#include "model/StateMachines.h"
 #include "model/TimerRules.h"
 #include "model/Work.h"
 #include "model/WorkDiff.h"
@@ -177,6 +178,8 @@ TEST(WorkParameters, MalformedValuesChangeNothing)
         {"counters[0].comment", "a\tb"}, {"commPort", "5"}, {"workVersion", "514"},
         {"yearlyAlarms[0][0].onDay", "32"}, {"yearlyAlarms[7][3].offYear", "92"},
         {"yearlyAlarms[0][0].onMonth", "-1"}, {"weeklyAlarms[0][0].onEnabled", "2"},
+        {"stateMachineBOutputsComment[15].comment", overLong.c_str()},
+        {"stateMachineAInputsLadderComment[0].ladderComment", "a\nb"},
     };
     for (const auto &c : cases) {
         auto w = std::make_unique<Work>();
@@ -207,6 +210,9 @@ TEST(WorkParameters, GetThenSetIsNoChange)
     w->yearlyAlarms[0][1].setOnMonth(12);
     w->yearlyAlarms[0][1].setOffYear(91);
     w->yearlyAlarms[0][1].setComment("Bayram");
+    w->stateMachines.inputs(MachineA).setLadderComment(3, "Start");
+    w->stateMachines.inputs(MachineA).setLadderCommentShown(3, 1);
+    w->stateMachines.outputs(MachineB).setComment(2, "Valf");
     w->counters[5].setLadderComment("Pompa");
     w->counters[5].setLadderCommentShown(1);
     const WorkSnapshot before(*w);
