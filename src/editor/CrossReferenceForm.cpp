@@ -92,6 +92,7 @@ QVariant CrossReferenceModel::data(const QModelIndex &index, int role) const
     // A row notes what concerns its own use: several drivers on a coil's
     // row, nothing driving on a contact's; the operand shows either on all.
     const XrefEntry rowMarks{.operand = entry.operand,
+                             .uses = {},
                              .multipleDrivers = entry.multipleDrivers && use.place == XrefPlace::Coil,
                              .neverDriven = entry.neverDriven && use.place == XrefPlace::Contact};
     const bool marked = entry.multipleDrivers || entry.neverDriven;

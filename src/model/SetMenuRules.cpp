@@ -157,7 +157,7 @@ EditResult enterSetMenuPassword(Work &w, int level, std::string_view typed)
     }
     if (s == "0483" || s == "0497") {
         w.setMenuPassword2.setValue(DefaultSetMenuPassword);
-        return {true, EditMessage{s == "0483" ? 38 : 39, MsgError, {}, -1}};
+        return {true, EditMessage{s == "0483" ? 38 : 39, MsgError, {}, -1}, {}};
     }
     w.setMenuPassword2.setValue(s);
     return EditResult::done();

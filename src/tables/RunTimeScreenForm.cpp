@@ -150,6 +150,7 @@ ParameterTableSpec RunTimeScreenForm::screenPage(int s)
                     return items;
                 },
                 .current = [](const Work &w) { return w.screenSettings.IOScreenBackLight(); },
+                .mask = {},
                 .commit = [](Work &w, const QVariant &entry) {
                     return chooseIOScreenBackLight(w.screenSettings, entry.toInt());
                 },
@@ -167,6 +168,7 @@ ParameterTableSpec RunTimeScreenForm::screenPage(int s)
                 return QStringList{utf8ToQString(yesNoText(false, l)), utf8ToQString(yesNoText(true, l))};
             },
             .current = [s](const Work &w) { return ladderCommentShown(screenAt(w, s)[0]) ? 1 : 0; },
+            .mask = {},
             .commit = [s](Work &w, const QVariant &entry) {
                 return chooseScreenLadderCommentShown(screenAt(w, s), entry.toInt() == 1);
             },
@@ -176,6 +178,7 @@ ParameterTableSpec RunTimeScreenForm::screenPage(int s)
             .objectName = QStringLiteral("LadderCommentEdit"),
             .title = {"LC:", "ÇA:"},
             .text = [s](const Work &w) { return utf8ToQString(cp1254ToUtf8(screenAt(w, s)[0].LadderComment())); },
+            .mask = {},
             .maxLength = int(LadderCommentCapacity),
             .commit = [s](Work &w, const QVariant &entry) {
                 return enterLadderComment(screenAt(w, s)[0], entry.toString().toStdString());

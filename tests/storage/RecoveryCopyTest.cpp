@@ -24,7 +24,7 @@ Work editedWork()
 TEST(RecoveryCopy, WorkAndFileNameComeBack)
 {
     const Work w = editedWork();
-    for (const std::filesystem::path name : {std::filesystem::path(), std::filesystem::path("/home/u/pompa çalışma.ldr")}) {
+    for (const std::filesystem::path &name : {std::filesystem::path(), std::filesystem::path("/home/u/pompa çalışma.ldr")}) {
         const auto copy = encodeRecoveryCopy(w, name);
         const auto back = decodeRecoveryCopy(copy);
         ASSERT_TRUE(back.has_value()) << back.error();

@@ -37,7 +37,7 @@ public:
         : ParameterForm(context, {typePage(), presetPage(0), presetPage(1)}, 149, QStringLiteral("PagedForm"), parent)
     {
         setOnClose([](const Work &w) {
-            return w.counters[0].Type() == 1 ? std::vector<EditMessage>{{185, MsgWarning}} : std::vector<EditMessage>{};
+            return w.counters[0].Type() == 1 ? std::vector<EditMessage>{{185, MsgWarning, {}}} : std::vector<EditMessage>{};
         });
     }
 
@@ -84,7 +84,7 @@ public:
         };
         minSet.commit = [at](Work &w, int n, const QVariant &entry) {
             EditResult r = enterCounterValueText(at(w, n), CounterField::MinSet, entry.toString().toStdString());
-            r.further.push_back({24, MsgInformation});
+            r.further.push_back({24, MsgInformation, {}});
             return r;
         };
 
@@ -131,6 +131,7 @@ public:
                                                                 utf8ToQString(counterTypeText(1, l))};
                                          },
                                      .current = [](const Work &w) { return w.counters[0].Type(); },
+                                     .mask = {},
                                      .commit = [](Work &w, const QVariant &entry) {
                                          w.counters[0].setType(entry.toInt());
                                          return EditResult::done();
