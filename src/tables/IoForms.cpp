@@ -147,8 +147,8 @@ ParameterTableSpec FilteredInputForm::tableSpec(Table table)
 {
     const bool inputs = table == Table::DiscreteInputs;
     const auto columns = [](auto at, int rows, const QString &prefix) {
-        ParameterTableSpec spec{.rowCount = rows};
-        spec.setColumns<Column>({
+        ParameterTableSpec description{.rowCount = rows};
+        description.setColumns<Column>({
             {No, nameColumn({"No", "No"}, 40, prefix)},
             {FtON, filterColumn(at, {"FtON", "FtON"}, FilterField::FtON)},
             {FtOFF, filterColumn(at, {"FtOFF", "FtOFF"}, FilterField::FtOFF)},
@@ -156,7 +156,7 @@ ParameterTableSpec FilteredInputForm::tableSpec(Table table)
             {LC, filteredLcColumn(at)},
             {Comment, commentColumn(at, 280)},
         });
-        return spec;
+        return description;
     };
     return inputs ? columns(inputAt, DiscreteInputCount, QStringLiteral("DIn"))
                   : columns(keyAt, KeyCount, QStringLiteral("Key"));

@@ -207,14 +207,14 @@ void ParameterForm::insertAboveTabs(QWidget *widget)
         column->insertWidget(column->indexOf(m_tabs), widget, 0, Qt::AlignLeft);
 }
 
-QWidget *ParameterForm::makePage(Page &page, ParameterTableSpec spec, const QString &gridName)
+QWidget *ParameterForm::makePage(Page &page, ParameterTableSpec table, const QString &gridName)
 {
     auto *widget = new QWidget(this);
     auto *column = new QVBoxLayout(widget);
     column->setContentsMargins(0, 0, 0, 0);
-    const std::vector<ParameterControl> controls = spec.controls;
+    const std::vector<ParameterControl> controls = table.controls;
 
-    page.model = new ParameterTableModel(m_context, std::move(spec), this);
+    page.model = new ParameterTableModel(m_context, std::move(table), this);
     QTableView *grid = page.grid = makeGrid(page.model, gridName, widget);
     page.delegate = static_cast<ParameterDelegate *>(grid->itemDelegate());
     column->addWidget(grid, 0, Qt::AlignLeft);
@@ -232,10 +232,10 @@ QWidget *ParameterForm::makePage(Page &page, ParameterTableSpec spec, const QStr
     return widget;
 }
 
-void ParameterForm::addControl(Page &page, std::size_t pageIndex, QVBoxLayout *layout, const ParameterControl &spec)
+void ParameterForm::addControl(Page &page, std::size_t pageIndex, QVBoxLayout *layout, const ParameterControl &description)
 {
-    Control control{spec};
-    if (spec.heading.en.size() > 0) {
+    Control control{description};
+    if (description.heading.en.size() > 0) {
         control.heading = new QLabel(this);
         layout->addWidget(control.heading);
     }
@@ -243,22 +243,22 @@ void ParameterForm::addControl(Page &page, std::size_t pageIndex, QVBoxLayout *l
     // the same path as a cell's.
     const auto store = [this, pageIndex, index = page.controls.size()](const QVariant &entry) {
         const Control &c = m_pages[pageIndex].controls[index];
-        if (!c.spec.commit)
+        if (!c.description.commit)
             return;
-        m_pages[pageIndex].model->runEdit(utf8ToQString(c.spec.title(language())),
-                                          [&](Work &w) { return c.spec.commit(w, entry); });
+        m_pages[pageIndex].model->runEdit(utf8ToQString(c.description.title(language())),
+                                          [&](Work &w) { return c.description.commit(w, entry); });
         UpdateCells();
         recordChanged();
     };
-    if (spec.kind == ParameterControl::Kind::RadioGroup) {
+    if (description.kind == ParameterControl::Kind::RadioGroup) {
         auto *group = new QGroupBox(this);
-        group->setObjectName(spec.objectName);
+        group->setObjectName(description.objectName);
         auto *row = new QHBoxLayout(group);
         control.buttons = new QButtonGroup(group);
-        const QStringList items = spec.items ? spec.items(Language::English) : QStringList();
+        const QStringList items = description.items ? description.items(Language::English) : QStringList();
         for (int i = 0; i < items.size(); ++i) {
             auto *button = new QRadioButton(group);
-            button->setObjectName(spec.objectName + QString::number(i));
+            button->setObjectName(description.objectName + QString::number(i));
             control.buttons->addButton(button, i);
             row->addWidget(button);
         }
@@ -269,15 +269,15 @@ void ParameterForm::addControl(Page &page, std::size_t pageIndex, QVBoxLayout *l
     } else {
         auto *row = new QHBoxLayout;
         auto *caption = new QLabel(this);
-        QLineEdit *edit = spec.mask.empty() ? new QLineEdit(this) : new MaskedEdit(utf8ToQString(spec.mask), this);
-        edit->setObjectName(spec.objectName);
-        if (spec.mask.empty() && spec.maxLength > 0)
-            edit->setMaxLength(spec.maxLength);
+        QLineEdit *edit = description.mask.empty() ? new QLineEdit(this) : new MaskedEdit(utf8ToQString(description.mask), this);
+        edit->setObjectName(description.objectName);
+        if (description.mask.empty() && description.maxLength > 0)
+            edit->setMaxLength(description.maxLength);
         // As wide as what it takes, not the window.
-        const std::string_view shown = std::string_view(spec.mask).substr(0, spec.mask.find(';'));
-        const int chars = spec.mask.empty() ? std::max(spec.maxLength, 4) : int(shown.size()) + 2;
+        const std::string_view shown = std::string_view(description.mask).substr(0, description.mask.find(';'));
+        const int chars = description.mask.empty() ? std::max(description.maxLength, 4) : int(shown.size()) + 2;
         const QMargins margins = edit->textMargins() + edit->contentsMargins();
-        edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QString(chars, spec.mask.empty() ? u'X' : u'0'))
+        edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QString(chars, description.mask.empty() ? u'X' : u'0'))
                             + margins.left() + margins.right() + 12);
         connect(edit, &QLineEdit::editingFinished, this, [store, edit] {
             if (edit->isModified() || qobject_cast<MaskedEdit *>(edit)) {
@@ -287,7 +287,7 @@ void ParameterForm::addControl(Page &page, std::size_t pageIndex, QVBoxLayout *l
         });
         row->addWidget(caption);
         row->addWidget(edit);
-        if (spec.note.en.size() > 0) {
+        if (description.note.en.size() > 0) {
             control.note = new QLabel(this);
             row->addWidget(control.note);
         }
@@ -306,12 +306,12 @@ void ParameterForm::updateControls()
     for (Page &page : m_pages) {
         for (Control &c : page.controls) {
             if (c.heading)
-                c.heading->setText(utf8ToQString(c.spec.heading(lang)));
+                c.heading->setText(utf8ToQString(c.description.heading(lang)));
             if (c.note)
-                c.note->setText(utf8ToQString(c.spec.note(lang)));
-            if (c.spec.colour) {
+                c.note->setText(utf8ToQString(c.description.note(lang)));
+            if (c.description.colour) {
                 QPalette palette = c.box->palette();
-                const QColor colour = cellColour(c.spec.colour(work()));
+                const QColor colour = cellColour(c.description.colour(work()));
                 palette.setColor(QPalette::WindowText, colour);
                 palette.setColor(QPalette::ButtonText, colour);
                 palette.setColor(QPalette::Text, colour);
@@ -320,9 +320,9 @@ void ParameterForm::updateControls()
                     c.caption->setPalette(palette);
             }
             if (c.buttons) {
-                static_cast<QGroupBox *>(c.box)->setTitle(utf8ToQString(c.spec.title(lang)));
-                const QStringList items = c.spec.items ? c.spec.items(lang) : QStringList();
-                const int current = c.spec.current ? c.spec.current(work()) : -1;
+                static_cast<QGroupBox *>(c.box)->setTitle(utf8ToQString(c.description.title(lang)));
+                const QStringList items = c.description.items ? c.description.items(lang) : QStringList();
+                const int current = c.description.current ? c.description.current(work()) : -1;
                 const QSignalBlocker blocker(c.buttons);
                 for (QAbstractButton *b : c.buttons->buttons()) {
                     const int id = c.buttons->id(b);
@@ -330,10 +330,10 @@ void ParameterForm::updateControls()
                     b->setChecked(id == current);
                 }
             } else if (c.edit) {
-                static_cast<QLabel *>(c.caption)->setText(utf8ToQString(c.spec.title(lang)));
+                static_cast<QLabel *>(c.caption)->setText(utf8ToQString(c.description.title(lang)));
                 if (c.edit->hasFocus())
                     continue; // what is being typed stays
-                const QString text = c.spec.text ? c.spec.text(work()) : QString();
+                const QString text = c.description.text ? c.description.text(work()) : QString();
                 const QSignalBlocker blocker(c.edit);
                 if (auto *masked = qobject_cast<MaskedEdit *>(c.edit))
                     masked->open(text);
@@ -435,9 +435,9 @@ void ParameterForm::UpdateLanguage()
     m_done->setText(utf8ToQString(messageText(24, lang)));
     if (m_stack) {
         for (int i = 0; i < pageCount(); ++i) {
-            const ParameterTableSpec &spec = model(i)->spec();
-            m_tabs->setTabText(i, spec.tabMessage >= 0 ? utf8ToQString(messageText(spec.tabMessage, lang))
-                                                       : utf8ToQString(spec.tab(lang)));
+            const ParameterTableSpec &table = model(i)->table();
+            m_tabs->setTabText(i, table.tabMessage >= 0 ? utf8ToQString(messageText(table.tabMessage, lang))
+                                                       : utf8ToQString(table.tab(lang)));
         }
     }
     UpdateCells();

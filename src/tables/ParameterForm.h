@@ -115,7 +115,7 @@ protected:
 private:
     struct Control
     {
-        ParameterControl spec;
+        ParameterControl description;
         QWidget *box = nullptr;          // the group box or the edit box
         QButtonGroup *buttons = nullptr; // RadioGroup
         QLineEdit *edit = nullptr;       // EditBox
@@ -133,8 +133,8 @@ private:
     };
 
     void build(std::vector<ParameterTableSpec> pages, const QString &singleGridName);
-    QWidget *makePage(Page &page, ParameterTableSpec spec, const QString &gridName);
-    void addControl(Page &page, std::size_t pageIndex, QVBoxLayout *layout, const ParameterControl &spec);
+    QWidget *makePage(Page &page, ParameterTableSpec table, const QString &gridName);
+    void addControl(Page &page, std::size_t pageIndex, QVBoxLayout *layout, const ParameterControl &description);
     void updateControls();
     void editorOpened(QWidget *editor);
     void showTab(int tab);

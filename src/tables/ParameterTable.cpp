@@ -146,7 +146,7 @@ ParameterColumn withNumberListEditor(ParameterColumn base, RowCount count,
 }
 
 ParameterTableModel::ParameterTableModel(const TableContext &context, ParameterTableSpec table, QObject *parent)
-    : QAbstractTableModel(parent), m_context(context), m_spec(std::move(table))
+    : QAbstractTableModel(parent), m_context(context), m_table(std::move(table))
 {
     PX3_CHECK(m_context.document != nullptr);
 }
@@ -164,12 +164,12 @@ const Work &ParameterTableModel::work() const
 
 int ParameterTableModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : m_spec.rowCount;
+    return parent.isValid() ? 0 : m_table.rowCount;
 }
 
 int ParameterTableModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_spec.columns.size());
+    return parent.isValid() ? 0 : int(m_table.columns.size());
 }
 
 CellEditor ParameterTableModel::editorAt(const QModelIndex &index) const
@@ -189,7 +189,7 @@ QVariant ParameterTableModel::data(const QModelIndex &index, int role) const
     const ParameterColumn &c = column(index.column());
     const int n = recordOf(index);
     const Work &w = work();
-    const bool marked = m_spec.rowMarked && index.column() > 0 && m_spec.rowMarked(w, n);
+    const bool marked = m_table.rowMarked && index.column() > 0 && m_table.rowMarked(w, n);
     switch (role) {
     case Qt::DisplayRole:
         return c.text ? c.text(w, n, language()) : QString();
@@ -304,7 +304,7 @@ bool ParameterTableModel::runEdit(const QString &name, const std::function<EditR
 
 void ParameterTableModel::setPage(int page)
 {
-    m_page = std::clamp(page, 0, std::max(m_spec.pageCount, 1) - 1);
+    m_page = std::clamp(page, 0, std::max(m_table.pageCount, 1) - 1);
     refresh();
 }
 

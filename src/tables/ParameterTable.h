@@ -328,12 +328,12 @@ public:
     // EditRole stores an entry through the column's commit.
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
-    const ParameterColumn &column(int c) const { return m_spec.columns[std::size_t(c)]; }
-    const ParameterTableSpec &spec() const { return m_spec; }
+    const ParameterColumn &column(int c) const { return m_table.columns[std::size_t(c)]; }
+    const ParameterTableSpec &table() const { return m_table; }
     // The page of a repeated grid shown (0-based) and the record a row of it holds.
     int page() const { return m_page; }
     void setPage(int page);
-    int recordOf(const QModelIndex &index) const { return m_page * m_spec.rowCount + index.row() + 1; }
+    int recordOf(const QModelIndex &index) const { return m_page * m_table.rowCount + index.row() + 1; }
     Language language() const;
     const Work &work() const;
 
@@ -357,7 +357,7 @@ private:
     CellEditor editorAt(const QModelIndex &index) const;
 
     TableContext m_context;
-    ParameterTableSpec m_spec;
+    ParameterTableSpec m_table;
     int m_page = 0;
 };
 
