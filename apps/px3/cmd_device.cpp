@@ -155,6 +155,17 @@ int usage(std::string_view command, const std::string &message)
     return ExitUsage;
 }
 
+// The serial port from its module, or nullptr after saying why it did not load.
+std::unique_ptr<px3::SerialPort> loadSerialPort()
+{
+    auto serial = newSerialPort();
+    if (!serial) {
+        std::cerr << "px3: " << serial.error() << '\n';
+        return nullptr;
+    }
+    return std::move(*serial);
+}
+
 std::uint32_t clockSeed()
 {
     const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
@@ -318,14 +329,11 @@ int runDownload(const std::vector<std::string> &args, const std::map<std::string
         }
     }
 
-    auto serial = newSerialPort();
-    if (!serial) {
-        std::cerr << "px3: " << serial.error() << '\n';
+    const std::unique_ptr<px3::SerialPort> port = loadSerialPort();
+    if (!port)
         return ExitUsage;
-    }
-    px3::SerialPort &port = **serial;
     TerminalProgress bar;
-    px3::DeviceEnvironment env{port, device.portPath, dialogs, clockSeed(), std::ref(bar)};
+    px3::DeviceEnvironment env{*port, device.portPath, dialogs, clockSeed(), std::ref(bar)};
     std::optional<px3::DownloadReport> report;
     if (erase)
         report = px3::EraseSoftware(work, env);
@@ -346,13 +354,10 @@ int runIdentify(const std::map<std::string_view, std::string> &options, px3::Lan
         return *code;
     const DeviceLine &device = std::get<DeviceLine>(line);
     DeviceDialogs dialogs(lang, device.answer, true);
-    auto serial = newSerialPort();
-    if (!serial) {
-        std::cerr << "px3: " << serial.error() << '\n';
+    const std::unique_ptr<px3::SerialPort> port = loadSerialPort();
+    if (!port)
         return ExitUsage;
-    }
-    px3::SerialPort &port = **serial;
-    px3::DeviceEnvironment env{port, device.portPath, dialogs, clockSeed(), {}};
+    px3::DeviceEnvironment env{*port, device.portPath, dialogs, clockSeed(), {}};
     const px3::IdentifyReport r = px3::CheckDevice(env);
     if (r.outcome != px3::IdentifyOutcome::NoAnswer && r.outcome != px3::IdentifyOutcome::Modem)
         std::cerr << "device type code " << hex4(r.deviceType) << '\n';
@@ -366,13 +371,10 @@ int runReset(const std::map<std::string_view, std::string> &options, px3::Langua
         return *code;
     const DeviceLine &device = std::get<DeviceLine>(line);
     DeviceDialogs dialogs(lang, device.answer, true);
-    auto serial = newSerialPort();
-    if (!serial) {
-        std::cerr << "px3: " << serial.error() << '\n';
+    const std::unique_ptr<px3::SerialPort> port = loadSerialPort();
+    if (!port)
         return ExitUsage;
-    }
-    px3::SerialPort &port = **serial;
-    px3::DeviceEnvironment env{port, device.portPath, dialogs, clockSeed(), {}};
+    px3::DeviceEnvironment env{*port, device.portPath, dialogs, clockSeed(), {}};
     return px3::ResetDevice(env) == px3::ResetOutcome::Reset ? ExitOk : ExitRefused;
 }
 
@@ -393,14 +395,11 @@ int runVerify(const std::vector<std::string> &args, const std::map<std::string_v
         return *code;
     const DeviceLine &device = std::get<DeviceLine>(line);
 
-    auto serial = newSerialPort();
-    if (!serial) {
-        std::cerr << "px3: " << serial.error() << '\n';
+    const std::unique_ptr<px3::SerialPort> port = loadSerialPort();
+    if (!port)
         return ExitUsage;
-    }
-    px3::SerialPort &port = **serial;
     TerminalProgress bar;
-    px3::DeviceEnvironment env{port, device.portPath, dialogs, clockSeed(), std::ref(bar)};
+    px3::DeviceEnvironment env{*port, device.portPath, dialogs, clockSeed(), std::ref(bar)};
     const px3::VerifyReport r = px3::VerifyDevice(work, speed.value_or(px3::speedFromSetting(work.CommSpeed)), env);
     if (r.outcome == px3::VerifyOutcome::Identical || r.outcome == px3::VerifyOutcome::Differs) {
         const std::string_view name = px3::modelName(r.deviceType, px3::ModelLookup::Identify);
@@ -427,14 +426,11 @@ int runUpload(const std::map<std::string_view, std::string> &options, px3::Langu
     const DeviceLine &device = std::get<DeviceLine>(line);
 
     DeviceDialogs dialogs(lang, Answer::No, true);
-    auto serial = newSerialPort();
-    if (!serial) {
-        std::cerr << "px3: " << serial.error() << '\n';
+    const std::unique_ptr<px3::SerialPort> port = loadSerialPort();
+    if (!port)
         return ExitUsage;
-    }
-    px3::SerialPort &port = **serial;
     TerminalProgress bar;
-    px3::DeviceEnvironment env{port, device.portPath, dialogs, clockSeed(), std::ref(bar)};
+    px3::DeviceEnvironment env{*port, device.portPath, dialogs, clockSeed(), std::ref(bar)};
     px3::UploadReport r = px3::UploadDevice(speed.value_or(px3::Speed::Fast), env);
     if (r.outcome != px3::UploadOutcome::NoAnswer && r.outcome != px3::UploadOutcome::Modem) {
         const std::string_view name = px3::modelName(r.deviceType, px3::ModelLookup::Identify);
