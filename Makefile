@@ -7,10 +7,13 @@ ASAN      ?= build-asan
 FUZZBUILD ?= build-fuzz
 FUZZ_SECONDS ?= 300
 
+# dpkg-dev and file let CPack read the programs' libraries for the package test;
+# shared-mime-info checks the work file type it installs.
 PACKAGES = cmake make g++ pkg-config \
            qt6-base-dev qt6-base-dev-tools libqt6serialport6-dev libgl-dev \
            libgtest-dev libgmock-dev libbenchmark-dev \
-           nlohmann-json3-dev xvfb xauth fonts-dejavu-core poppler-utils
+           nlohmann-json3-dev xvfb xauth fonts-dejavu-core poppler-utils \
+           dpkg-dev file shared-mime-info
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # ccache, when the machine has it, makes rebuilds of other checkouts cheap.
